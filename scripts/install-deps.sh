@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Talverine needs to build, run and test, when
+# they are missing. Safe to run again: it installs nothing that is there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  libcpp-httplib-dev nlohmann-json3-dev libpcre2-dev libcurl4-openssl-dev libssl-dev
+  libgtest-dev googletest libbenchmark-dev
+  clang libclang-rt-14-dev
+  openssl ca-certificates
+)
+if [[ "${1:-}" == "--tests" ]]; then
+  packages+=(nodejs npm chromium wrk nginx-light imagemagick)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  # nodejs may come from another source that already provides npm.
+  if [[ "$p" == npm ]] && command -v npm >/dev/null 2>&1; then continue; fi
+  if [[ "$p" == nodejs ]] && command -v node >/dev/null 2>&1; then continue; fi
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+if [[ $(id -u) -ne 0 ]]; then
+  echo "Paquets manquants : ${missing[*]}" >&2
+  echo "Relancez ce script en tant que root (sudo $0 $*)." >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"

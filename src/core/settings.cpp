@@ -1,0 +1,12 @@
+#include "core/settings.h"
+
+namespace talverine {
+
+Settings Settings::fromBuild() {
+  Settings s;
+  s.supportHost = TALVERINE_SUPPORT_HOST;
+  s.reachabilityTarget = TALVERINE_REACHABILITY_TARGET;
+  return s;
+}
+
+}  // namespace talverine

@@ -1,0 +1,24 @@
+#pragma once
+// The values a build or a test chooses: where the support site is and which
+// address is dialled to tell whether the Internet answers.
+
+#include <string>
+#include <string_view>
+
+namespace talverine {
+
+inline constexpr std::string_view kProductName = "Morvelan Talverine";
+inline constexpr std::string_view kVersion = "0.6.0";
+inline constexpr std::string_view kUserAgent = "MorvelanTalverine/0.6.0";
+
+struct Settings {
+  std::string supportHost;         // reached over https on port 443
+  std::string reachabilityTarget;  // an IP address dialled on TCP 443
+  int supportPort = 443;           // tests point this at a local stand-in
+  std::string extraCaFile;         // tests only: one more trusted authority
+
+  /// The values this program was built with.
+  static Settings fromBuild();
+};
+
+}  // namespace talverine

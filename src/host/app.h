@@ -1,0 +1,28 @@
+#pragma once
+// The one application object, shared by every request handler.
+
+#include <mutex>
+#include <string>
+
+#include "core/settings.h"
+#include "diagnostics/probes.h"
+#include "host/quit_channel.h"
+
+namespace talverine {
+
+struct App {
+  App(Settings settings, std::string dataDir, std::string token)
+      : settings(std::move(settings)), dataDir(std::move(dataDir)), token(std::move(token)) {}
+
+  // Set before the server starts, only read afterwards.
+  const Settings settings;
+  const std::string dataDir;
+  const std::string token;
+  QuitChannel quit;
+  std::shared_ptr<Probes> probes;  // how diagnoses read the machine
+
+  std::mutex mu;      // guards the profile and the history
+  std::mutex scanMu;  // guards the scan state; never held together with mu
+};
+
+}  // namespace talverine

@@ -1,0 +1,33 @@
+#pragma once
+// The loopback HTTP server: the one file that knows the HTTP library.
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "host/app.h"
+#include "host/router.h"
+
+namespace talverine {
+
+class HttpServer {
+ public:
+  HttpServer(App& app, Router router);
+  ~HttpServer();
+
+  /// Binds 127.0.0.1 on a port chosen by the system; empty on success.
+  std::string listenLoopback();
+  /// "127.0.0.1:<port>" once bound.
+  std::string address() const;
+  /// Serves the bound listener on a background thread.
+  void serveInBackground();
+  /// Stops accepting at once and gives requests in progress up to `grace`
+  /// to finish; then returns whatever is still running.
+  void shutdown(std::chrono::milliseconds grace);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace talverine

@@ -1,0 +1,81 @@
+// Start-up and shutdown of Morvelan Talverine: the data folder, the log, the
+// token, the App, the loopback server, the window; then wait for a closing
+// request or the 8-hour limit, and close.
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "core/local_log.h"
+#include "core/settings.h"
+#include "host/app.h"
+#include "host/closing.h"
+#include "host/http_server.h"
+#include "host/token.h"
+#include "host/window.h"
+#include "platform/data_dir.h"
+#include "platform/files.h"
+#include "platform/shell.h"
+
+namespace {
+
+using namespace talverine;
+
+constexpr const char* kTitle = "Morvelan Talverine";
+constexpr const char* kMessageNoFolder =
+    "Je n’arrive pas à accéder au dossier nécessaire pour démarrer Talverine.\n\nAucun réglage n’a été modifié.";
+constexpr const char* kMessageFolderNotCreated =
+    "Je n’arrive pas à préparer mon dossier local. Le Talverine ne peut pas démarrer.\n\nAucun réglage n’a été "
+    "modifié.";
+constexpr const char* kMessageNoListener =
+    "Je n’arrive pas à ouvrir l’interface locale du Talverine.\n\nFermez Morvelan Talverine s’il est déjà ouvert, "
+    "puis réessayez.";
+constexpr const char* kMessageNoWindow =
+    "Je n’arrive pas à ouvrir la fenêtre du Talverine.\n\nVotre ordinateur n’a pas été modifié. Vous pouvez "
+    "réessayer ou ouvrir Morvelan/talverine pour obtenir de l’aide.";
+
+constexpr auto kLifetime = std::chrono::hours(8);  // counted from the window's opening
+constexpr auto kShutdownGrace = std::chrono::seconds(2);
+
+// Background tasks (a scan, an update hand-over) are not told: the process ends.
+[[noreturn]] void endProcess(int code) { std::_Exit(code); }
+
+}  // namespace
+
+int main() {
+  const platform::DataDir dir = platform::appDataDir();
+  if (!dir.error.empty()) {
+    platform::showMessage(kTitle, kMessageNoFolder);
+    endProcess(1);
+  }
+  if (!platform::makeDirs(dir.path).empty()) {
+    platform::showMessage(kTitle, kMessageFolderNotCreated);
+    endProcess(1);
+  }
+  writeLocalLog(dir.path, "démarrage version 0.6.0");
+
+  App app(Settings::fromBuild(), dir.path, randomToken(32));
+
+  HttpServer server(app, appRouter());
+  if (const std::string err = server.listenLoopback(); !err.empty()) {
+    writeLocalLog(dir.path, "échec écoute locale: " + err);
+    platform::showMessage(kTitle, kMessageNoListener);
+    endProcess(1);
+  }
+  server.serveInBackground();
+
+  const std::string launchUrl = "http://" + server.address() + "/launch?token=" + app.token;
+  if (const std::string err = launchAppWindow(launchUrl); !err.empty()) {
+    writeLocalLog(dir.path, "fenêtre Edge indisponible: " + err);
+    if (const std::string openErr = platform::shellOpen(launchUrl); !openErr.empty()) {
+      writeLocalLog(dir.path, "navigateur indisponible: " + openErr);
+      platform::showMessage(kTitle, kMessageNoWindow);
+      server.shutdown(kShutdownGrace);
+      endProcess(1);
+    }
+  }
+
+  writeLocalLog(dir.path, awaitClosing(app.quit, kLifetime));
+  server.shutdown(kShutdownGrace);
+  endProcess(0);
+}

@@ -1,0 +1,51 @@
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "platform/env.h"
+#include "platform/process.h"
+#include "platform/shell.h"
+
+namespace talverine::platform {
+
+// xdg-open reports whether the desktop took the target. Some desktops keep it
+// running while the opened program runs: still running after a few seconds
+// means the opener was started and took the target.
+std::string shellOpen(const std::string& target) {
+  const std::string opener = findOnPath("xdg-open");
+  if (opener.empty()) return std::string(kShellOpenFailed);
+  const RunOutcome run = runHidden(opener, {target}, std::chrono::seconds(5));
+  if (!run.error.empty()) return std::string(kShellOpenFailed);
+  if (run.timedOut || run.exitCode == 0) return {};
+  return std::string(kShellOpenFailed);
+}
+
+void showMessage(const std::string& title, const std::string& text) {
+  std::cerr << title << ": " << text << std::endl;
+  if (envOrEmpty("DISPLAY").empty() && envOrEmpty("WAYLAND_DISPLAY").empty()) return;
+  const auto hour = std::chrono::hours(1);
+  if (auto zenity = findOnPath("zenity"); !zenity.empty()) {
+    runHidden(zenity, {"--info", "--no-wrap", "--title=" + title, "--text=" + text}, hour);
+  } else if (auto kdialog = findOnPath("kdialog"); !kdialog.empty()) {
+    runHidden(kdialog, {"--title", title, "--msgbox", text}, hour);
+  } else if (auto xmessage = findOnPath("xmessage"); !xmessage.empty()) {
+    runHidden(xmessage, {"-center", "-title", title, text}, hour);
+  }
+}
+
+std::vector<std::string> appModeBrowsers() {
+  std::vector<std::string> found;
+  for (const char* name : {"microsoft-edge", "microsoft-edge-stable", "chromium", "chromium-browser",
+                           "google-chrome", "google-chrome-stable"}) {
+    if (auto path = findOnPath(name); !path.empty()) found.push_back(path);
+  }
+  return found;
+}
+
+}  // namespace talverine::platform

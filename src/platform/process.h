@@ -1,0 +1,33 @@
+#pragma once
+// Starting programs. Arguments always go as a vector, never through a shell.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace talverine::platform {
+
+/// Starts a program without waiting for it. Empty on success, else the error.
+std::string startDetached(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& workDir = {});
+
+struct RunOutcome {
+  int exitCode = -1;     // the program's exit status when it ended by itself
+  bool timedOut = false; // killed at the time limit
+  std::string output;    // standard output and standard error, interleaved
+  std::string error;     // it could not be started (or waited for)
+};
+
+/// Runs a program with no window and no input, captures its output and kills
+/// it (with its children) once `limit` has passed.
+RunOutcome runHidden(const std::string& program, const std::vector<std::string>& args,
+                     std::chrono::milliseconds limit);
+
+/// True when `path` names an existing file that the system can execute.
+bool isExecutableFile(const std::string& path);
+/// The full path of a program found on the search path, empty if none.
+std::string findOnPath(const std::string& name);
+/// This process's id.
+int currentProcessId();
+
+}  // namespace talverine::platform

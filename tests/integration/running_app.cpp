@@ -1,0 +1,168 @@
+#include "running_app.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace talverine::testing {
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::string templ = (fs::temp_directory_path() / "talverine-test-XXXXXX").string();
+  if (!::mkdtemp(templ.data())) std::abort();
+  path_ = templ;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  // Folders made read-only by a test must be writable again to be removed.
+  for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(path_, ec);
+}
+
+void writeFile(const std::string& path, const std::string& content, bool executable) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+  if (executable) fs::permissions(path, fs::perms(0755));
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+bool fileExists(const std::string& path) { return fs::exists(path); }
+
+RunningApp::RunningApp(AppOptions options) : options_(std::move(options)) {}
+
+RunningApp::~RunningApp() {
+  if (pid_ > 0 && !exited_) {
+    kill();
+  }
+}
+
+bool RunningApp::start() {
+  const std::string fixtures = TALVERINE_FIXTURES_DIR;
+  // The stand-in browser sits where the first Edge candidate is looked for.
+  if (options_.installBrowser) {
+    writeFile(home_ / "pf86/Microsoft/Edge/Application/msedge.exe", readFile(fixtures + "/fake_browser.sh"), true);
+  }
+  // A PATH of our own: the stand-in opener and the basic tools only.
+  fs::create_directories(home_ / "bin");
+  if (options_.installOpener) writeFile(home_ / "bin/xdg-open", readFile(fixtures + "/fake_opener.sh"), true);
+  for (const char* tool : {"sh", "mv", "printf", "cat"}) {
+    for (const char* dir : {"/usr/bin/", "/bin/"}) {
+      std::error_code ec;
+      if (fs::exists(std::string(dir) + tool)) {
+        fs::create_symlink(std::string(dir) + tool, home_ / "bin/" + tool, ec);
+        break;
+      }
+    }
+  }
+
+  std::map<std::string, std::optional<std::string>> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const size_t eq = entry.find('=');
+    if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  for (const char* unset : {"DISPLAY", "WAYLAND_DISPLAY", "ProgramFiles", "ProgramData", "USERPROFILE",
+                            "OneDrive", "OneDriveCommercial", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+    env[unset] = std::nullopt;
+  }
+  env["LOCALAPPDATA"] = home_ / "appdata";
+  env["ProgramFiles(x86)"] = home_ / "pf86";
+  env["HOME"] = home_ / "home";
+  env["PATH"] = home_ / "bin";
+  env["TALVERINE_TEST_BROWSER_LOG"] = browserLogPath();
+  env["TALVERINE_TEST_OPENER_LOG"] = openerLogPath();
+  for (const auto& [k, v] : options_.env) env[k] = v;
+  fs::create_directories(home_ / "home");
+
+  std::vector<std::string> entries;
+  for (const auto& [k, v] : env) {
+    if (v) entries.push_back(k + "=" + *v);
+  }
+  std::vector<char*> envp;
+  for (auto& e : entries) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string binary = TALVERINE_BINARY;
+  char* argv[] = {binary.data(), nullptr};
+  if (posix_spawn(&pid_, binary.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return false;
+
+  // The window's address arrives through the stand-in browser.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (fileExists(browserLogPath())) {
+      std::istringstream lines(readFile(browserLogPath()));
+      std::string first;
+      std::getline(lines, first);
+      launchUrl_ = first.substr(std::string("--app=").size());
+      const size_t colon = launchUrl_.find(':', 7);
+      port_ = std::stoi(launchUrl_.substr(colon + 1));
+      token_ = launchUrl_.substr(launchUrl_.find("token=") + 6);
+      return true;
+    }
+    if (waitExit(std::chrono::milliseconds(0))) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+httplib::Client RunningApp::client() const {
+  httplib::Client c("127.0.0.1", port_);
+  c.set_read_timeout(120, 0);
+  return c;
+}
+
+httplib::Result RunningApp::get(const std::string& path) const {
+  return client().Get(path, httplib::Headers{{"Cookie", cookie()}});
+}
+
+httplib::Result RunningApp::post(const std::string& path, const std::string& body,
+                                 const std::string& contentType) const {
+  return client().Post(path, httplib::Headers{{"Cookie", cookie()}, {"X-Morvelan-Local", "1"}}, body,
+                       contentType);
+}
+
+std::optional<int> RunningApp::waitExit(std::chrono::milliseconds limit) {
+  if (exited_) return 0;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    int status = 0;
+    const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) {
+      exited_ = true;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void RunningApp::kill() {
+  if (pid_ <= 0 || exited_) return;
+  ::kill(pid_, SIGKILL);
+  waitExit(std::chrono::seconds(5));
+}
+
+std::string RunningApp::logText() const { return readFile(dataDir() + "/talverine.log"); }
+
+}  // namespace talverine::testing

@@ -1,0 +1,84 @@
+#pragma once
+// Starts the real program in a temporary home with stand-in programs, finds
+// its launch address through the stand-in browser, and talks to it over
+// loopback HTTP like the window does.
+
+#include <httplib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace talverine::testing {
+
+/// A temporary folder removed with everything in it at destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
+
+ private:
+  std::string path_;
+};
+
+/// Writes a file, creating its folders; `executable` sets mode 0755.
+void writeFile(const std::string& path, const std::string& content, bool executable = false);
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+
+struct AppOptions {
+  bool installBrowser = true;  // the stand-in browser as ProgramFiles(x86)'s Edge
+  bool installOpener = true;   // the stand-in xdg-open on PATH
+  std::map<std::string, std::optional<std::string>> env;  // set (or unset) on top
+};
+
+class RunningApp {
+ public:
+  explicit RunningApp(AppOptions options = {});
+  ~RunningApp();
+
+  /// Starts the program; false when it ended before its window opened.
+  bool start();
+  /// The launch address the window was given, e.g. http://127.0.0.1:p/launch?token=t.
+  const std::string& launchUrl() const { return launchUrl_; }
+  const std::string& token() const { return token_; }
+  int port() const { return port_; }
+  /// A client on the program's port (no cookie set).
+  httplib::Client client() const;
+  /// The session cookie header value the launch step sets.
+  std::string cookie() const { return "mv_talverine=" + token_; }
+
+  /// GET with the session cookie.
+  httplib::Result get(const std::string& path) const;
+  /// POST with the session cookie and X-Morvelan-Local: 1.
+  httplib::Result post(const std::string& path, const std::string& body,
+                       const std::string& contentType = "application/json") const;
+
+  /// Waits for the process to end; its exit status, or nothing on time-out.
+  std::optional<int> waitExit(std::chrono::milliseconds limit);
+  void kill();
+  pid_t pid() const { return pid_; }
+
+  const TempDir& home() const { return home_; }
+  std::string dataDir() const { return home_ / "appdata/Morvelan/Talverine"; }
+  std::string logText() const;
+  std::string browserLogPath() const { return home_ / "browser.log"; }
+  std::string openerLogPath() const { return home_ / "opener.log"; }
+
+ private:
+  AppOptions options_;
+  TempDir home_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  std::string launchUrl_;
+  std::string token_;
+  int port_ = 0;
+};
+
+}  // namespace talverine::testing
