@@ -27,6 +27,7 @@ std::vector<GuideStep> resultSteps(std::string_view baseKey, const Result& resul
   for (const CatalogueStep& s : entry->steps) {
     steps.push_back({.title = std::string(s.title),
                      .text = std::string(s.text),
+                     .hint = {},
                      .button = std::string(s.button),
                      .waitSeconds = s.waitSeconds});
   }
