@@ -183,6 +183,59 @@ TEST(AdaptResult, AppliesEachProfileRuleToTheAnswer) {
   }
 }
 
+TEST(AdaptResult, RecheckButtonMeasuresTheKeysProblemArea) {
+  struct Case {
+    const char* key;
+    const char* recheck;  // empty when no button is added
+  };
+  const Case cases[] = {
+      {"app", "app"},
+      {"apps", "app"},
+      {"usb", "usb"},
+      {"bluetooth", "usb"},
+      {"slow", "slow"},
+      {"wifi", "internet"},
+      {"network", "internet"},
+      {"airplane", "internet"},
+      {"internet", "internet"},
+      {"file", "file"},
+      {"documents", "file"},
+      {"downloads", "file"},
+      {"sound", "sound"},
+      {"virus", "virus"},
+      {"security", "virus"},
+      {"health", "health"},
+      {"update", "update"},
+      {"backup", "backup"},
+      {"camera", "camera"},
+      {"printer", "printer"},
+      {"printers", "printer"},
+      {"storage", "storage"},
+      {"display", "display"},
+      {"mistake", "mistake"},
+      {"microphone", "microphone"},
+      {"guide-bluetooth", "usb"},
+      {"scam", ""},
+      {"message", ""},
+      {"analyse", ""},
+      {"processes", ""},
+      {"internet-box", ""},
+      {"internet-pc", ""},
+      {"Slow", ""},
+      {"guide-", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const std::vector<Action> actions = adaptResult(c.key, answer("unknown"), kDefault).actions;
+    if (*c.recheck == '\0') {
+      EXPECT_TRUE(actions.empty());
+    } else {
+      EXPECT_EQ(actions, (std::vector<Action>{{"Recontrôler avec moi", "diagnose", c.recheck}}));
+    }
+  }
+}
+
 std::string repeated(std::string_view piece, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += piece;
