@@ -23,7 +23,7 @@ struct App {
   QuitChannel quit;
   std::shared_ptr<Probes> probes;  // how diagnoses read the machine
 
-  std::mutex mu;      // guards the profile and the history
+  std::mutex mu;  // guards the profile and the history
   Profile profile;
   History history;
   std::mutex scanMu;  // guards the scan state; never held together with mu

@@ -54,7 +54,9 @@ nlohmann::ordered_json toJson(const History& history) {
   return entriesJson(*history);
 }
 
-std::string historyPath(const std::string& dataDir) { return platform::joinPath(dataDir, "history.json"); }
+std::string historyPath(const std::string& dataDir) {
+  return platform::joinPath(dataDir, "history.json");
+}
 
 History loadHistory(const std::string& dataDir) {
   const auto text = platform::readFileText(historyPath(dataDir));

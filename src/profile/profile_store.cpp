@@ -9,12 +9,12 @@
 namespace talverine {
 namespace {
 
-constexpr std::array<std::string_view, 7> kAgeGroups = {"teen", "20-39", "40-49", "50-59", "60-69", "70+", "prefer-not"};
+constexpr std::array<std::string_view, 7> kAgeGroups = {"teen",  "20-39", "40-49",     "50-59",
+                                                        "60-69", "70+",   "prefer-not"};
 constexpr std::array<std::string_view, 4> kDigitalEases = {"comfortable", "manage", "some-help", "accompanied"};
 constexpr std::array<std::string_view, 4> kGuidances = {"quick", "understand", "step-by-step", "reassure"};
-constexpr std::array<std::string_view, 11> kAnalogies = {"none",     "mechanic", "btp",       "health",
-                                                         "office",   "commerce", "teaching",  "transport",
-                                                         "cooking",  "garden",   "sport"};
+constexpr std::array<std::string_view, 11> kAnalogies = {
+    "none", "mechanic", "btp", "health", "office", "commerce", "teaching", "transport", "cooking", "garden", "sport"};
 constexpr std::array<std::string_view, 3> kDetails = {"simple", "balanced", "technical"};
 
 template <size_t N>
@@ -64,7 +64,9 @@ std::optional<Profile> profileFromJson(const JsonValue& value) {
   return p;
 }
 
-std::string profilePath(const std::string& dataDir) { return platform::joinPath(dataDir, "profile.json"); }
+std::string profilePath(const std::string& dataDir) {
+  return platform::joinPath(dataDir, "profile.json");
+}
 
 Profile loadProfile(const std::string& dataDir) {
   const auto text = platform::readFileText(profilePath(dataDir));

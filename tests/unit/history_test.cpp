@@ -1,3 +1,5 @@
+#include "profile/history.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "core/json_body.h"
 #include "core/json_out.h"
 #include "host/app.h"
-#include "profile/history.h"
 #include "profile/history_api.h"
 #include "temp_dir.h"
 
@@ -15,13 +16,15 @@ namespace {
 
 using testing::TempDir;
 
-TimePoint at(int64_t nanosSinceEpoch) { return TimePoint(std::chrono::nanoseconds(nanosSinceEpoch)); }
+TimePoint at(int64_t nanosSinceEpoch) {
+  return TimePoint(std::chrono::nanoseconds(nanosSinceEpoch));
+}
 
 std::vector<HistoryEntry> numberedEntries(int count) {
   std::vector<HistoryEntry> out;
   for (int i = 0; i < count; ++i) {
-    out.push_back({at(1'800'000'000'000'000'000 + i * 1'000'000'123LL), "k" + std::to_string(i), "titre " +
-                                                                                                    std::to_string(i)});
+    out.push_back(
+        {at(1'800'000'000'000'000'000 + i * 1'000'000'123LL), "k" + std::to_string(i), "titre " + std::to_string(i)});
   }
   return out;
 }

@@ -1,3 +1,5 @@
+#include "profile/profile_store.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -8,7 +10,6 @@
 #include "core/json_out.h"
 #include "host/app.h"
 #include "profile/profile_api.h"
-#include "profile/profile_store.h"
 #include "temp_dir.h"
 
 namespace talverine {
@@ -31,7 +32,7 @@ Profile profileWith(void (*change)(Profile&)) {
 
 TEST(ProfileNormalize, KeepsEveryAllowedValueAndDefaultsAnythingElse) {
   struct Field {
-    std::string Profile::* member;
+    std::string Profile::*member;
     std::vector<std::string> allowed;
     std::string fallback;
   };
@@ -130,8 +131,10 @@ TEST(ProfileFile, LoadUsesAUsableFileAndIgnoresAnyOtherWhole) {
     if (c.content) dir.write("profile.json", *c.content);
     EXPECT_EQ(loadProfile(dir.path()), c.expected) << c.name;
     // Loading never writes the file.
-    if (c.content) EXPECT_EQ(dir.read("profile.json"), *c.content) << c.name;
-    else EXPECT_FALSE(dir.exists("profile.json")) << c.name;
+    if (c.content)
+      EXPECT_EQ(dir.read("profile.json"), *c.content) << c.name;
+    else
+      EXPECT_FALSE(dir.exists("profile.json")) << c.name;
   }
 }
 
