@@ -8,6 +8,7 @@
 
 #include "core/local_log.h"
 #include "core/settings.h"
+#include "diagnostics/probes.h"
 #include "host/app.h"
 #include "host/closing.h"
 #include "host/http_server.h"
@@ -55,6 +56,7 @@ int main() {
   writeLocalLog(dir.path, "démarrage version 0.6.0");
 
   App app(Settings::fromBuild(), dir.path, randomToken(32));
+  app.probes = systemProbes();
 
   HttpServer server(app, appRouter());
   if (const std::string err = server.listenLoopback(); !err.empty()) {
