@@ -8,6 +8,7 @@
 
 #include "core/local_log.h"
 #include "core/settings.h"
+#include "diagnostics/probes.h"
 #include "host/app.h"
 #include "host/closing.h"
 #include "host/http_server.h"
@@ -57,6 +58,7 @@ int main() {
   writeLocalLog(dir.path, "démarrage version 0.6.0");
 
   App app(Settings::fromBuild(), dir.path, randomToken(32));
+  app.probes = systemProbes();
   // An unusable file leaves the defaults or an empty history; start-up goes on.
   app.profile = loadProfile(app.dataDir);
   app.history = loadHistory(app.dataDir);
