@@ -1,3 +1,5 @@
+#include "desk/action_api.h"
+#include "desk/file_search_api.h"
 #include "host/router.h"
 #include "host/session_api.h"
 #include "host/static_files.h"
@@ -9,6 +11,10 @@ Router appRouter() {
   return Router(
       {
           {"/launch", false, 0, handleLaunch},
+          {"/api/files/search", true, kFileSearchBodyLimit, handleFileSearch},
+          {"/api/files/open", true, kFileOpenBodyLimit, handleFileOpen},
+          {"/api/action", true, kActionBodyLimit, handleAction},
+          {"/api/speak", true, kSpeakBodyLimit, handleSpeak},
           {"/api/quit", true, 0, handleQuit},
           {"/api/about", true, 0, handleAbout},
       },
