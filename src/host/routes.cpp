@@ -1,8 +1,12 @@
+#include "advice/analyze_api.h"
 #include "desk/action_api.h"
 #include "desk/file_search_api.h"
+#include "diagnostics/diagnose_api.h"
 #include "host/router.h"
 #include "host/session_api.h"
 #include "host/static_files.h"
+#include "profile/history_api.h"
+#include "profile/profile_api.h"
 
 namespace talverine {
 
@@ -11,8 +15,12 @@ Router appRouter() {
   return Router(
       {
           {"/launch", false, 0, handleLaunch},
+          {"/api/profile", true, 65536, handleProfile},
+          {"/api/history", true, 0, handleHistory},
           {"/api/files/search", true, kFileSearchBodyLimit, handleFileSearch},
           {"/api/files/open", true, kFileOpenBodyLimit, handleFileOpen},
+          {"/api/diagnose", true, 0, handleDiagnose},
+          {"/api/analyze", true, kAnalyzeBodyLimit, handleAnalyze},
           {"/api/action", true, kActionBodyLimit, handleAction},
           {"/api/speak", true, kSpeakBodyLimit, handleSpeak},
           {"/api/quit", true, 0, handleQuit},
