@@ -65,6 +65,12 @@ class RunningApp {
   std::optional<int> waitExit(std::chrono::milliseconds limit);
   void kill();
   pid_t pid() const { return pid_; }
+  /// Whether the process is still running (it has not ended or crashed).
+  bool running() { return pid_ > 0 && !waitExit(std::chrono::milliseconds(0)); }
+  /// Resident memory of the process in KiB now, and the most it ever held;
+  /// 0 when unreadable.
+  long residentKiB() const;
+  long peakResidentKiB() const;
 
   const TempDir& home() const { return home_; }
   std::string dataDir() const { return home_ / "appdata/Morvelan/Talverine"; }
