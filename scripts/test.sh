@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Talverine and runs every test: unit and integration tests in the dev
-# build, the same again under AddressSanitizer and UBSan, then the browser
-# tests against the real program.
+# build, the same again under AddressSanitizer and UBSan, each fuzz target for a
+# few seconds, then the browser tests against the real program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --tests
@@ -13,6 +13,8 @@ ctest --preset dev
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan
+
+FUZZ_SECONDS=8 ./fuzz/run.sh
 
 if [[ -f tests/e2e/package.json ]]; then
   (cd tests/e2e && npm ci --no-audit --no-fund >/dev/null && npm test)
