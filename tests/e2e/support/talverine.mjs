@@ -1,0 +1,199 @@
+// Starts the real program in a temporary home with the stand-in browser and
+// opener (as the integration tests do), and drives its window's page through
+// Debian's Chromium. Nothing here reaches anything but loopback.
+
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { setTimeout as sleep } from "node:timers/promises";
+import { chromium } from "playwright-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, "../../..");
+const fixtures = path.join(repo, "tests/fixtures");
+
+export const binary = path.resolve(process.env.TALVERINE_BINARY || path.join(repo, "build/dev/talverine"));
+export const chromiumPath = process.env.TALVERINE_CHROMIUM || "/usr/bin/chromium";
+export const shotsDir = process.env.TALVERINE_SHOTS || path.join(os.tmpdir(), "talverine-shots");
+
+// Keeps the browser off every network but loopback and away from its own
+// background services.
+const CHROMIUM_ARGS = [
+  "--no-sandbox",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--disable-default-apps",
+  "--disable-domain-reliability",
+  "--disable-client-side-phishing-detection",
+  "--disable-breakpad",
+  "--no-first-run",
+  "--no-default-browser-check",
+  "--no-pings",
+  "--disable-quic",
+  "--metrics-recording-only",
+  "--dns-prefetch-disable",
+  "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
+];
+
+const UNSET = ["DISPLAY", "WAYLAND_DISPLAY", "ProgramFiles", "ProgramData", "USERPROFILE", "OneDrive",
+  "OneDriveCommercial", "XDG_DATA_HOME", "XDG_CONFIG_HOME"];
+
+function copyExecutable(from, to) {
+  fs.mkdirSync(path.dirname(to), { recursive: true });
+  fs.copyFileSync(from, to);
+  fs.chmodSync(to, 0o755);
+}
+
+/**
+ * The running program. `files` are written into the temporary home before the
+ * start (paths relative to it), e.g. a history file in the data folder.
+ */
+export async function startApp({ files = {} } = {}) {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), "talverine-e2e-"));
+  copyExecutable(path.join(fixtures, "fake_browser.sh"), path.join(home, "pf86/Microsoft/Edge/Application/msedge.exe"));
+  copyExecutable(path.join(fixtures, "fake_opener.sh"), path.join(home, "bin/xdg-open"));
+  for (const tool of ["sh", "mv", "printf", "cat"]) {
+    const found = ["/usr/bin/", "/bin/"].map((dir) => dir + tool).find((p) => fs.existsSync(p));
+    if (found) fs.symlinkSync(found, path.join(home, "bin", tool));
+  }
+  fs.mkdirSync(path.join(home, "home"), { recursive: true });
+  for (const [rel, content] of Object.entries(files)) {
+    const target = path.join(home, rel);
+    fs.mkdirSync(path.dirname(target), { recursive: true, mode: 0o700 });
+    fs.writeFileSync(target, content, { mode: 0o600 });
+  }
+
+  const env = { ...process.env };
+  for (const name of UNSET) delete env[name];
+  Object.assign(env, {
+    LOCALAPPDATA: path.join(home, "appdata"),
+    "ProgramFiles(x86)": path.join(home, "pf86"),
+    HOME: path.join(home, "home"),
+    PATH: path.join(home, "bin"),
+    TALVERINE_TEST_BROWSER_LOG: path.join(home, "browser.log"),
+    TALVERINE_TEST_OPENER_LOG: path.join(home, "opener.log"),
+  });
+
+  const child = spawn(binary, [], { env, stdio: "ignore" });
+  const exited = new Promise((resolve) => child.on("exit", (code, signal) => resolve(code ?? signal)));
+  let ended = false;
+  exited.then(() => (ended = true));
+
+  const log = path.join(home, "browser.log");
+  const deadline = Date.now() + 20000;
+  while (!fs.existsSync(log)) {
+    if (ended || Date.now() > deadline) {
+      child.kill("SIGKILL");
+      throw new Error("the program ended or never opened its window");
+    }
+    await sleep(20);
+  }
+  const url = fs.readFileSync(log, "utf8").split("\n")[0].replace(/^--app=/, "");
+  if (!url.startsWith("http://127.0.0.1:")) throw new Error("unexpected launch address " + url);
+
+  return {
+    url,
+    origin: new URL(url).origin,
+    home,
+    dataDir: path.join(home, "appdata/Morvelan/Talverine"),
+    exited,
+    hasEnded: () => ended,
+    async stop() {
+      if (!ended) child.kill("SIGKILL");
+      await exited;
+      fs.rmSync(home, { recursive: true, force: true });
+    },
+  };
+}
+
+export function launchBrowser() {
+  return chromium.launch({ executablePath: chromiumPath, headless: true, args: CHROMIUM_ARGS });
+}
+
+/**
+ * A browser window on the program's page. Problems the page must never have
+ * (uncaught errors, refusals by the content security policy, requests to any
+ * other origin) are collected in `problems`.
+ */
+export async function openWindow(browser, app, { width = 1280, height = 900, prepare } = {}) {
+  const context = await browser.newContext({ viewport: { width, height }, locale: "fr-FR" });
+  const page = await context.newPage();
+  const problems = [];
+  page.on("pageerror", (error) => problems.push("uncaught: " + error.message));
+  page.on("console", (message) => {
+    if (/Content Security Policy|Refused to/i.test(message.text())) problems.push("csp: " + message.text());
+  });
+  page.on("request", (request) => {
+    if (!request.url().startsWith(app.origin) && !request.url().startsWith("data:")) {
+      problems.push("foreign request: " + request.url());
+    }
+  });
+  if (prepare) await prepare(page);
+  await page.goto(app.url);
+  await page.waitForSelector("#dashboard-title");
+  return { context, page, problems };
+}
+
+/** Answers `path` (without query) with a JSON body in place of the server. */
+export async function standIn(page, pathname, answer) {
+  await page.route(
+    (url) => url.pathname === pathname,
+    async (route) => {
+      const body = typeof answer === "function" ? await answer(route.request()) : answer;
+      if (body instanceof Error) {
+        await route.fulfill({ status: 500, contentType: "text/plain; charset=utf-8", body: body.message });
+        return;
+      }
+      await route.fulfill({ status: 200, contentType: "application/json; charset=utf-8", body: JSON.stringify(body) });
+    },
+  );
+}
+
+/** The context keys the page asked `/api/diagnose` for, in order. */
+export function diagnoseLog(page) {
+  const keys = [];
+  page.on("request", (request) => {
+    const url = new URL(request.url());
+    if (url.pathname === "/api/diagnose") keys.push(url.searchParams.get("key"));
+  });
+  return keys;
+}
+
+export const onboardedProfile = {
+  ageGroup: "prefer-not",
+  digitalEase: "some-help",
+  guidance: "step-by-step",
+  analogy: "none",
+  detail: "simple",
+  voice: false,
+  largeText: false,
+  highContrast: false,
+  onboarded: true,
+};
+
+/** A data folder whose profile has been saved before, so no dialog opens. */
+export function savedProfileFiles(profile = {}) {
+  return {
+    "appdata/Morvelan/Talverine/profile.json": JSON.stringify({ ...onboardedProfile, ...profile }, null, 2),
+  };
+}
+
+/**
+ * Keeps the profile in the test in place of the server's store: GET answers
+ * it, POST stores what was sent with `onboarded` set, as the server does.
+ */
+export async function profileStandIn(page, initial = {}) {
+  const state = { profile: { ...onboardedProfile, onboarded: false, ...initial }, posts: [] };
+  await standIn(page, "/api/profile", (request) => {
+    if (request.method() === "POST") {
+      const sent = request.postDataJSON();
+      state.posts.push(sent);
+      state.profile = { ...sent, onboarded: true };
+    }
+    return state.profile;
+  });
+  return state;
+}
