@@ -119,7 +119,7 @@ export function launchBrowser() {
  * other origin) are collected in `problems`.
  */
 export async function openWindow(browser, app, { width = 1280, height = 900, prepare } = {}) {
-  const context = await browser.newContext({ viewport: { width, height }, locale: "fr-FR" });
+  const context = await browser.newContext({ viewport: { width, height }, locale: "fr-FR", timezoneId: "Europe/Paris" });
   const page = await context.newPage();
   const problems = [];
   page.on("pageerror", (error) => problems.push("uncaught: " + error.message));
