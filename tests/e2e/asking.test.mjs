@@ -2,38 +2,14 @@
 // notice, and the notices of failed requests.
 
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import {
-  diagnoseLog,
-  launchBrowser,
-  openWindow,
-  profileStandIn,
-  standIn,
-  startApp,
-} from "./support/talverine.mjs";
+import { test } from "node:test";
+import { diagnoseLog, sharedBrowser, standIn, windowFor } from "./support/talverine.mjs";
 import { answer, isShown, text, waitForResult, waitForText } from "./support/page.mjs";
 
-let browser;
-before(async () => (browser = await launchBrowser()));
-after(() => browser.close());
+const browser = sharedBrowser();
+const windowOn = (t, prepare) => windowFor(t, browser(), { profile: {}, prepare });
 
 const FAILED = "Je n’ai pas pu terminer ce contrôle";
-
-async function windowOn(t, prepare) {
-  const app = await startApp();
-  t.after(() => app.stop());
-  const opened = await openWindow(browser, app, {
-    prepare: async (page) => {
-      await profileStandIn(page, { onboarded: true });
-      if (prepare) await prepare(page);
-    },
-  });
-  t.after(() => {
-    assert.deepEqual(opened.problems, []);
-    return opened.context.close();
-  });
-  return { app, ...opened };
-}
 
 test("free text goes to the first matching diagnosis, to the analysis, or to a notice", async (t) => {
   const analyzed = [];

@@ -5,19 +5,15 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
-import { after, before, test } from "node:test";
-import { launchBrowser, openWindow, profileStandIn, shotsDir, standIn, startApp } from "./support/talverine.mjs";
+import { before, test } from "node:test";
+import { sharedBrowser, shotsDir, standIn, windowFor } from "./support/talverine.mjs";
 import { answer, waitForDashboard, waitForResult } from "./support/page.mjs";
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 const WIDTHS = [1280, 900, 600, 380];
 
-let browser;
-before(async () => {
-  browser = await launchBrowser();
-  fs.mkdirSync(shotsDir, { recursive: true });
-});
-after(() => browser.close());
+const browser = sharedBrowser();
+before(() => fs.mkdirSync(shotsDir, { recursive: true }));
 
 const DASHBOARD = {
   headline: "Un point mérite votre attention",
@@ -68,22 +64,15 @@ async function audit(page) {
 
 /** Opens the window in one of the three states the audit looks at. */
 async function openState(t, state, width) {
-  const app = await startApp();
-  t.after(() => app.stop());
-  const opened = await openWindow(browser, app, {
+  const { page } = await windowFor(t, browser(), {
     width,
     height: 900,
-    prepare: async (page) => {
-      await profileStandIn(page, { onboarded: state !== "dialog", analogy: "mechanic", detail: "technical" });
-      await standIn(page, "/api/dashboard", DASHBOARD);
-      await standIn(page, "/api/diagnose", RICH_ANSWER);
+    profile: { onboarded: state !== "dialog", analogy: "mechanic", detail: "technical" },
+    prepare: async (p) => {
+      await standIn(p, "/api/dashboard", DASHBOARD);
+      await standIn(p, "/api/diagnose", RICH_ANSWER);
     },
   });
-  t.after(() => {
-    assert.deepEqual(opened.problems, []);
-    return opened.context.close();
-  });
-  const { page } = opened;
   await waitForDashboard(page);
   if (state === "result") {
     await page.click('.situation[data-key="slow"]');

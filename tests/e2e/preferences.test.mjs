@@ -2,32 +2,13 @@
 // effect on the page.
 
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
-import {
-  diagnoseLog,
-  launchBrowser,
-  openWindow,
-  profileStandIn,
-  standIn,
-  startApp,
-} from "./support/talverine.mjs";
+import { diagnoseLog, profileStandIn, sharedBrowser, standIn, windowFor } from "./support/talverine.mjs";
 import { answer, isShown, text, waitForResult, waitForText } from "./support/page.mjs";
 
-let browser;
-before(async () => (browser = await launchBrowser()));
-after(() => browser.close());
-
-async function windowOn(t, options = {}) {
-  const app = await startApp();
-  t.after(() => app.stop());
-  const opened = await openWindow(browser, app, options);
-  t.after(() => {
-    assert.deepEqual(opened.problems, []);
-    return opened.context.close();
-  });
-  return { app, ...opened };
-}
+const browser = sharedBrowser();
+const windowOn = (t, options) => windowFor(t, browser(), options);
 
 test("a first run opens the dialog, which cannot be closed before the preferences are saved", async (t) => {
   let store;
@@ -92,10 +73,9 @@ test("a first run opens the dialog, which cannot be closed before the preference
 
 test("saving re-runs the last diagnosis 120 ms later, but not after going back home", async (t) => {
   const { page } = await windowOn(t, {
-    prepare: async (p) => {
-      await profileStandIn(p, { onboarded: true });
-      await standIn(p, "/api/diagnose", (request) => answer({ title: "Clé " + new URL(request.url()).searchParams.get("key") }));
-    },
+    profile: {},
+    prepare: (p) =>
+      standIn(p, "/api/diagnose", (request) => answer({ title: "Clé " + new URL(request.url()).searchParams.get("key") })),
   });
   const keys = diagnoseLog(page);
 
@@ -166,10 +146,8 @@ test("the preview follows the choices before they are saved", async (t) => {
 
 test("the keyboard alone saves the preferences and runs a diagnosis", async (t) => {
   const { page } = await windowOn(t, {
-    prepare: async (p) => {
-      await profileStandIn(p);
-      await standIn(p, "/api/diagnose", answer({ title: "Diagnostic au clavier" }));
-    },
+    profile: { onboarded: false },
+    prepare: (p) => standIn(p, "/api/diagnose", answer({ title: "Diagnostic au clavier" })),
   });
   const keys = diagnoseLog(page);
   assert.equal(await page.evaluate(() => document.activeElement.id), "age-choice");

@@ -2,34 +2,25 @@
 // charts, the share box and the technical details.
 
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { launchBrowser, openWindow, profileStandIn, standIn, startApp } from "./support/talverine.mjs";
+import { test } from "node:test";
+import { sharedBrowser, standIn, windowFor } from "./support/talverine.mjs";
 import { answer, isShown, text, waitForResult, waitForText } from "./support/page.mjs";
 
-let browser;
-before(async () => (browser = await launchBrowser()));
-after(() => browser.close());
+const browser = sharedBrowser();
 
 /**
  * A window whose diagnoses answer `show(r)`'s latest `r`; `show` presses a
  * situation and waits for the answer.
  */
 async function resultWindow(t, { profile = {}, clock = false } = {}) {
-  const app = await startApp();
-  t.after(() => app.stop());
   let next = answer();
-  const opened = await openWindow(browser, app, {
-    prepare: async (page) => {
-      if (clock) await page.clock.install();
-      await profileStandIn(page, { onboarded: true, ...profile });
-      await standIn(page, "/api/diagnose", () => next);
+  const { page } = await windowFor(t, browser(), {
+    profile,
+    prepare: async (p) => {
+      if (clock) await p.clock.install();
+      await standIn(p, "/api/diagnose", () => next);
     },
   });
-  t.after(() => {
-    assert.deepEqual(opened.problems, []);
-    return opened.context.close();
-  });
-  const { page } = opened;
   async function show(r) {
     next = r;
     await page.evaluate(() => (document.getElementById("result-title").textContent = ""));

@@ -1,38 +1,12 @@
 // The answer buttons, the file search, the dashboard, the history and quitting.
 
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import {
-  diagnoseLog,
-  launchBrowser,
-  onboardedProfile,
-  openWindow,
-  profileStandIn,
-  standIn,
-  startApp,
-} from "./support/talverine.mjs";
+import { test } from "node:test";
+import { diagnoseLog, onboardedProfile, sharedBrowser, standIn, windowFor } from "./support/talverine.mjs";
 import { answer, isShown, text, until, waitForDashboard, waitForResult, waitForText } from "./support/page.mjs";
 
-let browser;
-before(async () => (browser = await launchBrowser()));
-after(() => browser.close());
-
-async function windowOn(t, { prepare, profile = {} } = {}) {
-  const app = await startApp();
-  t.after(() => app.stop());
-  let store;
-  const opened = await openWindow(browser, app, {
-    prepare: async (page) => {
-      store = await profileStandIn(page, { onboarded: true, ...profile });
-      if (prepare) await prepare(page);
-    },
-  });
-  t.after(() => {
-    assert.deepEqual(opened.problems, []);
-    return opened.context.close();
-  });
-  return { app, store, ...opened };
-}
+const browser = sharedBrowser();
+const windowOn = (t, { profile = {}, ...options } = {}) => windowFor(t, browser(), { profile, ...options });
 
 const FILE_SEARCH_ANSWER = answer({
   title: "Je peux chercher avec vous",

@@ -2,11 +2,13 @@
 // opener (as the integration tests do), and drives its window's page through
 // Debian's Chromium. Nothing here reaches anything but loopback.
 
+import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { after, before } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { chromium } from "playwright-core";
 
@@ -135,6 +137,38 @@ export async function openWindow(browser, app, { width = 1280, height = 900, pre
   await page.goto(app.url);
   await page.waitForSelector("#dashboard-title");
   return { context, page, problems };
+}
+
+/** One browser for a test file, started before its first test. */
+export function sharedBrowser() {
+  let browser;
+  before(async () => (browser = await launchBrowser()));
+  after(() => browser?.close());
+  return () => browser;
+}
+
+/**
+ * A fresh program and a window on it, both ended with the test `t`, which
+ * also fails if the page had any of the problems `openWindow` collects.
+ * `options.profile`, when given, is kept by a stand-in store (onboarded
+ * unless it says otherwise); `options.files` go into the program's home.
+ */
+export async function windowFor(t, browser, { profile, files, prepare, ...options } = {}) {
+  const app = await startApp({ files });
+  t.after(() => app.stop());
+  let store;
+  const opened = await openWindow(browser, app, {
+    ...options,
+    prepare: async (page) => {
+      if (profile) store = await profileStandIn(page, { onboarded: true, ...profile });
+      if (prepare) await prepare(page);
+    },
+  });
+  t.after(() => {
+    assert.deepEqual(opened.problems, []);
+    return opened.context.close();
+  });
+  return { app, store, ...opened };
 }
 
 /** Answers `path` (without query) with a JSON body in place of the server. */
