@@ -4,15 +4,14 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
-import { diagnoseLog, profileStandIn, sharedBrowser, standIn, windowFor } from "./support/talverine.mjs";
+import { diagnoseLog, sharedBrowser, standIn, storedProfile, windowFor } from "./support/talverine.mjs";
 import { answer, isShown, text, waitForResult, waitForText } from "./support/page.mjs";
 
 const browser = sharedBrowser();
 const windowOn = (t, options) => windowFor(t, browser(), options);
 
 test("a first run opens the dialog, which cannot be closed before the preferences are saved", async (t) => {
-  let store;
-  const { page } = await windowOn(t, { prepare: async (p) => (store = await profileStandIn(p)) });
+  const { page, app } = await windowOn(t);
 
   assert.equal(await isShown(page, "#onboarding"), true);
   assert.equal(await page.evaluate(() => document.querySelector("main").inert), true, "the page behind is out of reach");
@@ -28,19 +27,17 @@ test("a first run opens the dialog, which cannot be closed before the preference
   await page.click("#start-button");
   await page.locator("#onboarding").waitFor({ state: "hidden" });
 
-  assert.deepEqual(store.posts, [
-    {
-      ageGroup: "prefer-not",
-      digitalEase: "accompanied",
-      guidance: "step-by-step",
-      analogy: "mechanic",
-      detail: "technical",
-      voice: false,
-      largeText: true,
-      highContrast: true,
-      onboarded: true,
-    },
-  ]);
+  assert.deepEqual(storedProfile(app), {
+    ageGroup: "prefer-not",
+    digitalEase: "accompanied",
+    guidance: "step-by-step",
+    analogy: "mechanic",
+    detail: "technical",
+    voice: false,
+    largeText: true,
+    highContrast: true,
+    onboarded: true,
+  });
   const body = await page.evaluate(() => ({
     classes: document.body.className,
     guidance: document.body.dataset.guidance,
@@ -69,26 +66,30 @@ test("a first run opens the dialog, which cannot be closed before the preference
   assert.equal(await page.inputValue("#analogy-choice"), "mechanic", "unsaved changes are dropped");
   await page.keyboard.press("Escape");
   assert.equal(await isShown(page, "#onboarding"), false);
+
+  // The next start finds the saved profile: no dialog, the same page.
+  await page.reload();
+  await page.waitForFunction(() => document.body.classList.contains("large-text"));
+  assert.equal(await isShown(page, "#onboarding"), false);
+  assert.equal(await text(page, "#profile-mode"), "Accompagnement renforcé · Mécanique");
 });
 
 test("saving re-runs the last diagnosis 120 ms later, but not after going back home", async (t) => {
-  const { page } = await windowOn(t, {
-    profile: {},
-    prepare: (p) =>
-      standIn(p, "/api/diagnose", (request) => answer({ title: "Clé " + new URL(request.url()).searchParams.get("key") })),
-  });
+  const { page } = await windowOn(t, { profile: {} });
   const keys = diagnoseLog(page);
 
   await page.click('.situation[data-key="printer"]');
-  await waitForResult(page, "Clé printer");
+  await waitForResult(page);
+  const title = await text(page, "#result-title");
   await page.click("#settings-button");
   await page.selectOption("#guidance-choice", "quick");
-  const rerun = page.waitForRequest((request) => request.url().includes("/api/diagnose"));
+  const rerun = page.waitForResponse((response) => response.url().includes("/api/diagnose"));
   const saved = Date.now();
   await page.click("#start-button");
   await rerun;
   assert.ok(Date.now() - saved >= 120, "the re-run waits 120 ms");
-  await waitForResult(page, "Clé printer");
+  await waitForResult(page);
+  assert.equal(await text(page, "#result-title"), title);
   assert.deepEqual(keys, ["printer", "printer"]);
 
   await page.click("#again-button");
@@ -145,10 +146,7 @@ test("the preview follows the choices before they are saved", async (t) => {
 });
 
 test("the keyboard alone saves the preferences and runs a diagnosis", async (t) => {
-  const { page } = await windowOn(t, {
-    profile: { onboarded: false },
-    prepare: (p) => standIn(p, "/api/diagnose", answer({ title: "Diagnostic au clavier" })),
-  });
+  const { page, app } = await windowOn(t);
   const keys = diagnoseLog(page);
   assert.equal(await page.evaluate(() => document.activeElement.id), "age-choice");
 
@@ -162,20 +160,19 @@ test("the keyboard alone saves the preferences and runs a diagnosis", async (t) 
   await page.keyboard.press("Enter");
   await page.locator("#onboarding").waitFor({ state: "hidden" });
   assert.equal(await page.evaluate(() => document.body.dataset.ease), "accompanied");
+  assert.equal(storedProfile(app).digitalEase, "accompanied");
 
   assert.equal(await page.evaluate(() => document.activeElement.id), "free-text");
-  await page.keyboard.type("Mon ordinateur rame");
+  await page.keyboard.type("Mon imprimante ne répond plus");
   await page.keyboard.press("Control+Enter");
-  await waitForResult(page, "Diagnostic au clavier");
-  assert.deepEqual(keys, ["slow"]);
+  await waitForResult(page, "On vérifie l’imprimante ensemble");
+  assert.deepEqual(keys, ["printer"]);
 
   // Tab reaches the entry buttons; Enter presses one.
   await page.focus("#free-text");
-  for (let i = 0; i < 12 && (await page.evaluate(() => document.activeElement.dataset.key)) !== "health"; i += 1) {
-    await page.keyboard.press("Tab");
-  }
+  const focusedKey = () => page.evaluate(() => document.activeElement.dataset.key);
+  for (let i = 0; i < 40 && (await focusedKey()) !== "sound"; i += 1) await page.keyboard.press("Tab");
   await page.keyboard.press("Enter");
-  await page.waitForFunction(() => document.getElementById("result-badge").textContent !== "Vérification en cours");
-  assert.deepEqual(keys, ["slow", "health"]);
-  await waitForText(page, "#result-title", "Diagnostic au clavier");
+  await waitForResult(page, "On teste le son ici");
+  assert.deepEqual(keys, ["printer", "sound"]);
 });

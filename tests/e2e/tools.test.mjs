@@ -2,7 +2,15 @@
 
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { diagnoseLog, onboardedProfile, sharedBrowser, standIn, windowFor } from "./support/talverine.mjs";
+import {
+  diagnoseLog,
+  onboardedProfile,
+  savedHistoryFiles,
+  sharedBrowser,
+  standIn,
+  storedProfile,
+  windowFor,
+} from "./support/talverine.mjs";
 import { answer, isShown, text, until, waitForDashboard, waitForResult, waitForText } from "./support/page.mjs";
 
 const browser = sharedBrowser();
@@ -100,7 +108,7 @@ test("answer buttons act by kind, in the page or through the server", async (t) 
   const posted = [];
   let actionOk = true;
   let next = answer();
-  const { page, store } = await windowOn(t, {
+  const { page } = await windowOn(t, {
     prepare: async (p) => {
       await standIn(p, "/api/diagnose", (request) => ({ ...next, title: "Clé " + new URL(request.url()).searchParams.get("key") }));
       await standIn(p, "/api/action", (request) => {
@@ -149,15 +157,19 @@ test("answer buttons act by kind, in the page or through the server", async (t) 
   assert.match(await page.getAttribute("#free-text", "placeholder"), /^Copiez ici le message, l’e-mail ou le SMS/);
   await press({ label: "Décrire", kind: "compose", value: "" });
   await page.waitForFunction(() => document.getElementById("free-text").placeholder.startsWith("Copiez ici le message que"));
+});
 
-  const saves = store.posts.length;
-  await press({ label: "Agrandir seulement Talverine", kind: "local-large-text", value: "1" });
+test("the display answer's button enlarges the text and saves it in the profile", async (t) => {
+  const { page, app } = await windowOn(t);
+  await page.click('.situation[data-key="display"]');
+  await waitForResult(page);
+  await page.click("#result-actions button:first-child");
   await waitForText(page, "#action-status", "Le texte de Talverine est maintenant plus grand.");
   await page.waitForFunction(
     () => document.body.classList.contains("large-text") && document.getElementById("large-choice").checked,
   );
-  await until(() => store.posts.length > saves);
-  assert.deepEqual(store.posts.at(-1), { ...onboardedProfile, largeText: true });
+  await until(() => storedProfile(app)?.largeText === true);
+  assert.deepEqual(storedProfile(app), { ...onboardedProfile, largeText: true });
   const fontSize = await page.evaluate(() => getComputedStyle(document.documentElement).fontSize);
   assert.equal(fontSize, "17.92px", "the base size becomes 112 %");
 });
@@ -205,12 +217,12 @@ test("the dashboard draws its cards, runs their key and says when it failed", as
 });
 
 test("the history shows the 15 newest entries, newest first, and says when there is none", async (t) => {
-  let history = Array.from({ length: 20 }, (_, i) => ({
+  const entries = Array.from({ length: 20 }, (_, i) => ({
     at: `2024-03-${String(i + 1).padStart(2, "0")}T10:20:00+01:00`,
     key: "slow",
     result: `Contrôle ${i + 1}`,
   }));
-  const { page } = await windowOn(t, { prepare: (p) => standIn(p, "/api/history", () => history) });
+  const { page } = await windowOn(t, { files: savedHistoryFiles(entries) });
   await page.click("#history-button");
   await waitForResult(page, "Historique sur cet ordinateur");
   const lines = (await text(page, "#result-summary")).split("\n");
@@ -220,12 +232,9 @@ test("the history shows the 15 newest entries, newest first, and says when there
   assert.equal(await text(page, "#result-badge"), "RAS pour ce point");
   assert.equal(await text(page, "#result-why"), "Cet historique reste local à cet ordinateur.");
 
-  for (const empty of [null, []]) {
-    history = empty;
-    await page.evaluate(() => (document.getElementById("result-summary").textContent = ""));
-    await page.click("#history-button");
-    await waitForText(page, "#result-summary", "Aucun contrôle enregistré pour le moment.");
-  }
+  const empty = await windowOn(t);
+  await empty.page.click("#history-button");
+  await waitForText(empty.page, "#result-summary", "Aucun contrôle enregistré pour le moment.");
 });
 
 test("quitting ends the program and leaves the closed page", async (t) => {

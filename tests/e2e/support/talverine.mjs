@@ -150,25 +150,18 @@ export function sharedBrowser() {
 /**
  * A fresh program and a window on it, both ended with the test `t`, which
  * also fails if the page had any of the problems `openWindow` collects.
- * `options.profile`, when given, is kept by a stand-in store (onboarded
- * unless it says otherwise); `options.files` go into the program's home.
+ * `options.profile`, when given, is the profile saved before the start
+ * (onboarded unless it says otherwise); `options.files` go into the home.
  */
-export async function windowFor(t, browser, { profile, files, prepare, ...options } = {}) {
-  const app = await startApp({ files });
+export async function windowFor(t, browser, { profile, files = {}, ...options } = {}) {
+  const app = await startApp({ files: profile ? { ...savedProfileFiles(profile), ...files } : files });
   t.after(() => app.stop());
-  let store;
-  const opened = await openWindow(browser, app, {
-    ...options,
-    prepare: async (page) => {
-      if (profile) store = await profileStandIn(page, { onboarded: true, ...profile });
-      if (prepare) await prepare(page);
-    },
-  });
+  const opened = await openWindow(browser, app, options);
   t.after(() => {
     assert.deepEqual(opened.problems, []);
     return opened.context.close();
   });
-  return { app, store, ...opened };
+  return { app, ...opened };
 }
 
 /** Answers `path` (without query) with a JSON body in place of the server. */
@@ -208,26 +201,21 @@ export const onboardedProfile = {
   onboarded: true,
 };
 
-/** A data folder whose profile has been saved before, so no dialog opens. */
+const DATA_DIR = "appdata/Morvelan/Talverine";
+
+/** A data folder whose profile has been saved before. */
 export function savedProfileFiles(profile = {}) {
-  return {
-    "appdata/Morvelan/Talverine/profile.json": JSON.stringify({ ...onboardedProfile, ...profile }, null, 2),
-  };
+  return { [`${DATA_DIR}/profile.json`]: JSON.stringify({ ...onboardedProfile, ...profile }, null, 2) };
 }
 
-/**
- * Keeps the profile in the test in place of the server's store: GET answers
- * it, POST stores what was sent with `onboarded` set, as the server does.
- */
-export async function profileStandIn(page, initial = {}) {
-  const state = { profile: { ...onboardedProfile, onboarded: false, ...initial }, posts: [] };
-  await standIn(page, "/api/profile", (request) => {
-    if (request.method() === "POST") {
-      const sent = request.postDataJSON();
-      state.posts.push(sent);
-      state.profile = { ...sent, onboarded: true };
-    }
-    return state.profile;
-  });
-  return state;
+/** A data folder holding these history entries. */
+export function savedHistoryFiles(entries) {
+  return { [`${DATA_DIR}/history.json`]: JSON.stringify(entries, null, 2) };
 }
+
+/** The profile the program has saved, or null when it saved none. */
+export function storedProfile(app) {
+  const file = path.join(app.dataDir, "profile.json");
+  return fs.existsSync(file) ? JSON.parse(fs.readFileSync(file, "utf8")) : null;
+}
+
