@@ -3,7 +3,12 @@
 #include <map>
 #include <string_view>
 
+#include "diagnostics/backup.h"
 #include "diagnostics/fixed_answers.h"
+#include "diagnostics/internet_check.h"
+#include "diagnostics/processes.h"
+#include "diagnostics/slowness.h"
+#include "diagnostics/storage.h"
 
 namespace talverine {
 namespace {
@@ -15,7 +20,10 @@ constexpr std::string_view kFallbackSummary =
 using Measurement = Result (*)(Probes&, const Settings&, const Profile&);
 
 const std::map<std::string_view, Measurement>& measurements() {
-  static const std::map<std::string_view, Measurement> table{};
+  static const std::map<std::string_view, Measurement> table{
+      {"slow", diagSlow},         {"processes", diagProcesses}, {"storage", diagStorage},
+      {"backup", diagBackup},     {"internet", diagInternet},
+  };
   return table;
 }
 
