@@ -257,3 +257,18 @@ test("the share box shows under answers with a context other than message, or wi
   }
   await waitForText(page, "#capture-status", "");
 });
+
+test("a real slowness diagnosis is drawn with its checks and percent charts on 0 to 100", async (t) => {
+  const { page } = await windowFor(t, browser(), { profile: {} });
+  await page.click('.situation[data-key="slow"]');
+  await waitForResult(page);
+  assert.ok((await page.locator(".result-check").count()) >= 2);
+  const percentLabels = await page.$$eval(".diagnostic-chart svg", (all) =>
+    all
+      .filter((svg) => svg.getAttribute("aria-label").endsWith("%"))
+      .map((svg) => [...svg.querySelectorAll(".chart-axis-label")].map((n) => n.textContent)),
+  );
+  assert.ok(percentLabels.length >= 2, "processor and memory charts");
+  for (const labels of percentLabels) assert.deepEqual(labels, ["0%", "100%"]);
+  assert.equal(await isShown(page, "#diagnostic-share"), true);
+});
