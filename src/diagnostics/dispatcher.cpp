@@ -21,8 +21,8 @@ using Measurement = Result (*)(Probes&, const Settings&, const Profile&);
 
 const std::map<std::string_view, Measurement>& measurements() {
   static const std::map<std::string_view, Measurement> table{
-      {"slow", diagSlow},         {"processes", diagProcesses}, {"storage", diagStorage},
-      {"backup", diagBackup},     {"internet", diagInternet},
+      {"slow", diagSlow},     {"processes", diagProcesses}, {"storage", diagStorage},
+      {"backup", diagBackup}, {"internet", diagInternet},
   };
   return table;
 }

@@ -1,3 +1,6 @@
+#include "advice/analyze_api.h"
+#include "desk/action_api.h"
+#include "desk/file_search_api.h"
 #include "diagnostics/diagnose_api.h"
 #include "host/router.h"
 #include "host/session_api.h"
@@ -14,7 +17,12 @@ Router appRouter() {
           {"/launch", false, 0, handleLaunch},
           {"/api/profile", true, 65536, handleProfile},
           {"/api/history", true, 0, handleHistory},
+          {"/api/files/search", true, kFileSearchBodyLimit, handleFileSearch},
+          {"/api/files/open", true, kFileOpenBodyLimit, handleFileOpen},
           {"/api/diagnose", true, 0, handleDiagnose},
+          {"/api/analyze", true, kAnalyzeBodyLimit, handleAnalyze},
+          {"/api/action", true, kActionBodyLimit, handleAction},
+          {"/api/speak", true, kSpeakBodyLimit, handleSpeak},
           {"/api/quit", true, 0, handleQuit},
           {"/api/about", true, 0, handleAbout},
       },
