@@ -145,3 +145,21 @@ test("a request that fails ends in its notice, never in an error", async (t) => 
     "Vous pouvez fermer cette fenêtre. Le Talverine se fermera automatiquement plus tard.",
   );
 });
+
+test("a pasted message goes to the real analysis, which the history then lists first", async (t) => {
+  const { page } = await windowFor(t, browser(), { profile: {} });
+  await page.click('.quick-card[data-key="scam"]');
+  await page.waitForFunction(() => document.activeElement.id === "free-text");
+  await page.keyboard.type("J’ai reçu un SMS de ma banque qui me demande mon code");
+  const analysis = page.waitForRequest((request) => request.url().endsWith("/api/analyze"));
+  await page.keyboard.press("Control+Enter");
+  assert.deepEqual((await analysis).postDataJSON(), { text: "J’ai reçu un SMS de ma banque qui me demande mon code" });
+  await waitForResult(page);
+  const title = await text(page, "#result-title");
+  assert.notEqual(title, "");
+  assert.notEqual(await text(page, "#result-badge"), "Résultat", "a known level");
+
+  await page.click("#history-button");
+  await waitForResult(page, "Historique sur cet ordinateur");
+  assert.match(await text(page, "#result-summary"), new RegExp(`^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d — ${title}$`));
+});

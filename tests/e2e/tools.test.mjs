@@ -1,10 +1,13 @@
 // The answer buttons, the file search, the dashboard, the history and quitting.
 
 import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
 import { test } from "node:test";
 import {
   diagnoseLog,
   onboardedProfile,
+  openerLog,
   savedHistoryFiles,
   sharedBrowser,
   standIn,
@@ -16,40 +19,28 @@ import { answer, isShown, text, until, waitForDashboard, waitForResult, waitForT
 const browser = sharedBrowser();
 const windowOn = (t, { profile = {}, ...options } = {}) => windowFor(t, browser(), { profile, ...options });
 
-const FILE_SEARCH_ANSWER = answer({
-  title: "Je peux chercher avec vous",
-  contextKey: "file",
-  actions: [{ label: "Chercher un document ou une photo", kind: "file-search", value: "" }],
-});
+/** Files in the program's home folder, each modified `i` hours after the first. */
+function personalFiles(names) {
+  return Object.fromEntries(names.map((name) => [`home/${name}`, "contenu"]));
+}
 
-function hits(count) {
-  return Array.from({ length: count }, (_, i) => ({
-    name: `facture-${i + 1}.pdf`,
-    folder: i === 1 ? "" : "Documents",
-    path: `/maison/Documents/facture-${i + 1}.pdf`,
-    modified: i === 1 ? "" : "01/02/2024 10:00",
-  }));
+function ageFiles(app, names) {
+  const start = new Date("2024-02-01T10:00:00Z").getTime() / 1000;
+  names.forEach((name, i) => fs.utimesSync(path.join(app.home, "home", name), start + i * 3600, start + i * 3600));
 }
 
 test("the file search lists at most 12 of its hits and opens the one chosen", async (t) => {
+  const invoices = Array.from({ length: 30 }, (_, i) => `Documents/facture-${i + 1}.pdf`);
+  const names = [...invoices, 'Pictures/<img src="x">devis.pdf'];
+  const { page, app } = await windowOn(t, { files: personalFiles(names) });
+  ageFiles(app, names);
   const searched = [];
-  const opened = [];
-  let found = hits(30);
-  const { page } = await windowOn(t, {
-    prepare: async (p) => {
-      await standIn(p, "/api/diagnose", FILE_SEARCH_ANSWER);
-      await standIn(p, "/api/files/search", (request) => {
-        searched.push(request.postDataJSON().query);
-        return found === null ? { ok: false, message: "Écrivez au moins deux lettres." } : { ok: true, hits: found, count: found.length };
-      });
-      await standIn(p, "/api/files/open", (request) => {
-        opened.push(request.postDataJSON());
-        return { ok: opened.length === 1 };
-      });
-    },
+  page.on("request", (request) => {
+    if (request.url().endsWith("/api/files/search")) searched.push(request.postDataJSON().query);
   });
+
   await page.click('.situation[data-key="file"]');
-  await waitForResult(page, "Je peux chercher avec vous");
+  await waitForResult(page);
   await page.click("#result-actions button");
   assert.equal(await isShown(page, "#file-search-panel"), true);
   assert.equal(await page.evaluate(() => document.activeElement.id), "file-search-query");
@@ -65,38 +56,44 @@ test("the file search lists at most 12 of its hits and opens the one chosen", as
   await waitForText(page, `${results} > p`, "J’ai trouvé 30 fichiers possibles. Ouvrez seulement celui que vous reconnaissez.");
   assert.deepEqual(searched, ["facture"]);
   assert.equal(await page.locator(".file-hit").count(), 12);
-  const rows = await page.$$eval(".file-hit", (all) => all.slice(0, 3).map((row) => row.innerText.split("\n")));
-  assert.deepEqual(rows, [
-    ["facture-1.pdf", "Documents · modifié le 01/02/2024 10:00", "Ouvrir ce fichier"],
-    ["facture-2.pdf", "Dossier personnel", "Ouvrir ce fichier"],
-    ["facture-3.pdf", "Documents · modifié le 01/02/2024 10:00", "Ouvrir ce fichier"],
-  ]);
+  const rows = await page.$$eval(".file-hit", (all) => all.map((row) => row.innerText.split("\n")));
+  assert.deepEqual(
+    rows.map(([name]) => name),
+    Array.from({ length: 12 }, (_, i) => `facture-${30 - i}.pdf`),
+    "the newest first",
+  );
+  for (const [, where, button] of rows) {
+    assert.match(where, /^Documents · modifié le \d\d\/\d\d\/\d{4} \d\d:\d\d$/);
+    assert.equal(button, "Ouvrir ce fichier");
+  }
   assert.equal(await text(page, "#file-search-button"), "Chercher pour moi");
   assert.equal(await page.isEnabled("#file-search-button"), true);
 
   await page.click(".file-hit:nth-of-type(1) button");
   await waitForText(page, "#action-status", "Le fichier choisi a été ouvert.");
-  await page.click(".file-hit:nth-of-type(3) button");
+  assert.deepEqual(openerLog(app), [path.join(app.home, "home/Documents/facture-30.pdf")]);
+  fs.rmSync(path.join(app.home, "home/Documents/facture-29.pdf"));
+  await page.click(".file-hit:nth-of-type(2) button");
   await waitForText(page, "#action-status", "Je n’ai pas réussi à ouvrir ce fichier.");
-  assert.deepEqual(opened, [{ path: "/maison/Documents/facture-1.pdf" }, { path: "/maison/Documents/facture-3.pdf" }]);
-  assert.equal(await text(page, ".file-hit:nth-of-type(3) button"), "Ouvrir ce fichier");
+  assert.equal(await text(page, ".file-hit:nth-of-type(2) button"), "Ouvrir ce fichier");
+  assert.equal(openerLog(app).length, 1);
 
   const outcomes = [
-    [[], "Je n’ai rien trouvé avec ce mot.Essayez un autre mot dont vous vous souvenez.", "Je n’ai rien trouvé avec ce mot."],
-    [null, "Je n’ai pas pu terminer cette recherche. Aucun fichier n’a été modifié.", null],
-    [
-      [{ name: '<img src="x">.pdf', path: "/x" }],
-      "J’ai trouvé 1 fichier possible. Ouvrez seulement celui que vous reconnaissez.",
-      '<img src="x">.pdf',
-    ],
+    ["introuvable", "Je n’ai rien trouvé avec ce mot.Essayez un autre mot dont vous vous souvenez.", "Je n’ai rien trouvé avec ce mot."],
+    ["devis", "J’ai trouvé 1 fichier possible. Ouvrez seulement celui que vous reconnaissez.", '<img src="x">devis.pdf'],
   ];
-  for (const [answerHits, note, bold] of outcomes) {
-    found = answerHits;
+  for (const [query, note, bold] of outcomes) {
+    await page.fill("#file-search-query", query);
     await page.click("#file-search-button");
     await waitForText(page, `${results} > p`, note);
-    assert.equal(await page.locator(`${results} strong`).first().textContent({ timeout: 100 }).catch(() => null), bold);
+    assert.equal(await page.locator(`${results} strong`).first().textContent(), bold);
   }
   assert.equal(await page.locator(`${results} img`).count(), 0, "file names are written as text");
+  assert.match(await text(page, ".file-hit small"), /^Images · modifié le /);
+
+  await standIn(page, "/api/files/search", new Error("Données invalides"));
+  await page.click("#file-search-button");
+  await waitForText(page, `${results} > p`, "Je n’ai pas pu terminer cette recherche. Aucun fichier n’a été modifié.");
 
   // A new answer hides the tool and forgets its results.
   await page.click('.situation[data-key="file"]');
@@ -105,38 +102,41 @@ test("the file search lists at most 12 of its hits and opens the one chosen", as
 });
 
 test("answer buttons act by kind, in the page or through the server", async (t) => {
-  const posted = [];
-  let actionOk = true;
   let next = answer();
-  const { page } = await windowOn(t, {
-    prepare: async (p) => {
-      await standIn(p, "/api/diagnose", (request) => ({ ...next, title: "Clé " + new URL(request.url()).searchParams.get("key") }));
-      await standIn(p, "/api/action", (request) => {
-        posted.push(request.postDataJSON());
-        return { ok: actionOk };
-      });
-    },
+  const { page, app } = await windowOn(t, {
+    prepare: (p) =>
+      standIn(p, "/api/diagnose", (request) => ({ ...next, title: "Clé " + new URL(request.url()).searchParams.get("key") })),
   });
   const keys = diagnoseLog(page);
   async function press(action) {
     next = answer({ actions: [action] });
     await page.click('.situation[data-key="app"]');
-    await page.waitForFunction(() => document.querySelector("#result-actions button") && document.getElementById("result-badge").textContent !== "Vérification en cours");
+    await page.waitForFunction(
+      () => document.querySelector("#result-actions button") && document.getElementById("result-badge").textContent !== "Vérification en cours",
+    );
     await page.click("#result-actions button");
   }
 
-  await press({ label: "Continuer avec Morvelan", kind: "url", value: "https://localhost/verifier?source=talverine" });
+  const support = "https://localhost/verifier?source=talverine&contexte=erreur";
+  await press({ label: "Continuer avec Morvelan", kind: "url", value: support });
   await waitForText(page, "#action-status", "Morvelan a été ouvert dans votre navigateur.");
   assert.equal(await text(page, "#result-actions button"), "Continuer avec Morvelan");
-  await press({ label: "Ouvrir l’explorateur", kind: "explorer", value: "" });
+  assert.deepEqual(openerLog(app), [support]);
+
+  // The server opens only the support site, and nothing for the kinds it keeps inside.
+  for (const refused of [
+    { label: "Ailleurs", kind: "url", value: "https://ailleurs.example/" },
+    { label: "Ouvrir l’explorateur", kind: "explorer", value: "" },
+  ]) {
+    await press(refused);
+    await waitForResult(page, "Je n’ai pas pu terminer cette action");
+    assert.equal(await text(page, "#result-how"), "Restez dans Talverine et décrivez-moi ce que vous voyez. Je vous proposerai une autre étape.");
+  }
+  assert.equal(openerLog(app).length, 1);
+
+  await standIn(page, "/api/action", { ok: true });
+  await press({ label: "Ouvrir les réglages", kind: "settings", value: "" });
   await waitForText(page, "#action-status", "Action terminée.");
-  assert.deepEqual(posted, [
-    { Kind: "url", Value: "https://localhost/verifier?source=talverine" },
-    { Kind: "explorer", Value: "" },
-  ]);
-  actionOk = false;
-  await press({ label: "Continuer avec Morvelan", kind: "url", value: "https://localhost/verifier" });
-  await waitForResult(page, "Je n’ai pas pu terminer cette action");
 
   await press({ label: "Recontrôler", kind: "diagnose", value: "" });
   await waitForResult(page, "Clé health");
@@ -144,7 +144,7 @@ test("answer buttons act by kind, in the page or through the server", async (t) 
   await waitForResult(page, "Clé internet");
   await press({ label: "Me guider", kind: "guide", value: "usb" });
   await waitForResult(page, "Clé guide-usb");
-  assert.deepEqual(keys, ["app", "app", "app", "app", "health", "app", "internet", "app", "guide-usb"]);
+  assert.deepEqual(keys, ["app", "app", "app", "app", "app", "health", "app", "internet", "app", "guide-usb"]);
 
   // A guide is not remembered as the key that a save runs again.
   const rerun = page.waitForRequest((request) => request.url().includes("/api/diagnose"));

@@ -219,3 +219,9 @@ export function storedProfile(app) {
   return fs.existsSync(file) ? JSON.parse(fs.readFileSync(file, "utf8")) : null;
 }
 
+
+/** The targets the program asked the desktop's opener to open, in order. */
+export function openerLog(app) {
+  const file = path.join(app.home, "opener.log");
+  return fs.existsSync(file) ? fs.readFileSync(file, "utf8").split("\n").filter(Boolean) : [];
+}
