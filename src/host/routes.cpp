@@ -1,6 +1,7 @@
 #include "host/router.h"
 #include "host/session_api.h"
 #include "host/static_files.h"
+#include "update/update_api.h"
 
 namespace talverine {
 
@@ -9,6 +10,8 @@ Router appRouter() {
   return Router(
       {
           {"/launch", false, 0, handleLaunch},
+          {"/api/update/check", true, 0, handleUpdateCheck},
+          {"/api/update/install", true, 0, handleUpdateInstall},
           {"/api/quit", true, 0, handleQuit},
           {"/api/about", true, 0, handleAbout},
       },
