@@ -27,15 +27,17 @@ Regex::Regex(std::string_view pattern) : compiled_(std::make_unique<Compiled>())
   }
 }
 
-Regex::~Regex() { pcre2_code_free(compiled_->code); }
+Regex::~Regex() {
+  pcre2_code_free(compiled_->code);
+}
 
 bool Regex::matches(std::string_view text) const {
   // Match data is per call: the compiled code is shared between threads.
   pcre2_match_data* data = pcre2_match_data_create_from_pattern(compiled_->code, nullptr);
   if (data == nullptr) return false;
   // Text that is not valid UTF-8 gives a negative code: no match.
-  const int rc = pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0, data,
-                             nullptr);
+  const int rc =
+      pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0, data, nullptr);
   pcre2_match_data_free(data);
   return rc >= 0;
 }

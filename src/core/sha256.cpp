@@ -19,9 +19,13 @@ Sha256::Sha256() : context_(std::make_unique<Context>()) {
   if (context_->md == nullptr || EVP_DigestInit_ex(context_->md, EVP_sha256(), nullptr) != 1) std::abort();
 }
 
-Sha256::~Sha256() { EVP_MD_CTX_free(context_->md); }
+Sha256::~Sha256() {
+  EVP_MD_CTX_free(context_->md);
+}
 
-void Sha256::update(std::string_view data) { EVP_DigestUpdate(context_->md, data.data(), data.size()); }
+void Sha256::update(std::string_view data) {
+  EVP_DigestUpdate(context_->md, data.data(), data.size());
+}
 
 std::string Sha256::hexDigest() {
   unsigned char digest[EVP_MAX_MD_SIZE];

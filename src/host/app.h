@@ -20,7 +20,8 @@ struct App {
   const std::string dataDir;
   const std::string token;
   QuitChannel quit;
-  const HttpsClient httpClient{HttpsClient::shared(settings)};  // outbound requests to the support site
+  // Outbound requests to the support site.
+  const HttpsClient httpClient{HttpsClient::shared(settings)};
   std::shared_ptr<Probes> probes;  // how diagnoses read the machine
 
   std::mutex mu;      // guards the profile and the history

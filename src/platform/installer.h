@@ -12,7 +12,7 @@ struct InstallerFacts {
   std::string_view sitePath;    // escaped path on the support site
   std::string_view namePrefix;  // final file name: prefix + safe version + suffix
   std::string_view nameSuffix;
-  std::string_view header;      // what an executable file starts with
+  std::string_view header;  // what an executable file starts with
 };
 
 const InstallerFacts& installerFacts();

@@ -85,9 +85,12 @@ struct InstallerDownload {
   std::string refusal;  // why the answer's head was refused
 
   bool head(const ResponseHead& h) {
-    if (h.status != 200) refusal = kServerUnavailable;
-    else if (h.declaredLength && *h.declaredLength > kInstallerLimit) refusal = kTooLarge;
-    else if (!file.open(partPath, true).empty()) refusal = kNoTemporaryFile;
+    if (h.status != 200)
+      refusal = kServerUnavailable;
+    else if (h.declaredLength && *h.declaredLength > kInstallerLimit)
+      refusal = kTooLarge;
+    else if (!file.open(partPath, true).empty())
+      refusal = kNoTemporaryFile;
     return refusal.empty();
   }
 
@@ -118,11 +121,10 @@ std::string downloadVerifyAndLaunch(const Settings& settings, const std::string&
   removeQuietly(partPath);
 
   InstallerDownload download{partPath};
-  const HttpsClient client({kDownloadTimeout, RedirectPolicy{kDownloadRedirects, settings.supportHost},
-                            settings.extraCaFile});
-  const ExchangeOutcome exchange = client.get(
-      address, {[&](const ResponseHead& h) { return download.head(h); },
-                [&](std::string_view piece) { return download.body(piece); }});
+  const HttpsClient client(
+      {kDownloadTimeout, RedirectPolicy{kDownloadRedirects, settings.supportHost}, settings.extraCaFile});
+  const ExchangeOutcome exchange = client.get(address, {[&](const ResponseHead& h) { return download.head(h); },
+                                                        [&](std::string_view piece) { return download.body(piece); }});
   if (!exchange.headArrived) return std::string(kDownloadImpossible);
   if (!download.refusal.empty()) return download.refusal;
   const bool closed = download.file.close().empty();

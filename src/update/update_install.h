@@ -19,7 +19,6 @@ std::optional<std::string> expectedDigest(std::string_view manifestSha256);
 /// header, puts it under its final name and starts it with the arguments
 /// that make it wait for this process. Empty on success, else the cause, in
 /// French, for the local log. A second call while one runs is refused.
-std::string downloadVerifyAndLaunchUpdate(const Settings& settings, const std::string& dataDir,
-                                          const UpdateInfo& info);
+std::string downloadVerifyAndLaunchUpdate(const Settings& settings, const std::string& dataDir, const UpdateInfo& info);
 
 }  // namespace talverine

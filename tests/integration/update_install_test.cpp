@@ -32,11 +32,15 @@ const std::string kInstallerPath(platform::installerFacts().sitePath);
 const std::string kCheckFailed =
     R"({"message":"Je n’ai pas pu vérifier la mise à jour. Votre version actuelle continue de fonctionner.","ok":false})"
     "\n";
-const std::string kUpToDate = R"({"current":"0.6.0","message":"Morvelan Talverine est déjà à jour.","ok":true})" "\n";
+const std::string kUpToDate = R"({"current":"0.6.0","message":"Morvelan Talverine est déjà à jour.","ok":true})"
+                              "\n";
 const std::string kNotPrepared =
-    R"({"message":"La mise à jour n’a pas pu être préparée. Rien n’a été modifié.","ok":false})" "\n";
+    R"({"message":"La mise à jour n’a pas pu être préparée. Rien n’a été modifié.","ok":false})"
+    "\n";
 
-std::string installerBytes() { return readFile(std::string(TALVERINE_FIXTURES_BIN_DIR) + "/stand_in_installer"); }
+std::string installerBytes() {
+  return readFile(std::string(TALVERINE_FIXTURES_BIN_DIR) + "/stand_in_installer");
+}
 
 std::string manifest(const std::string& version, const std::string& sha256) {
   return nlohmann::json{{"version", version}, {"url", "https://localhost/telecharger"}, {"sha256", sha256}}.dump();
@@ -138,9 +142,13 @@ TEST_P(RefusedUpdate, LogsTheCauseLeavesNoFileAndKeepsRunning) {
   EXPECT_EQ(about->status, 200);
 }
 
-Answer served(const std::string& installer) { return Answer::content(installer); }
+Answer served(const std::string& installer) {
+  return Answer::content(installer);
+}
 
-std::string portOf(const SupportSite& site) { return std::to_string(site.port()); }
+std::string portOf(const SupportSite& site) {
+  return std::to_string(site.port());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Site, RefusedUpdate,
@@ -154,11 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"SameVersion",
                     [](SupportSite& s, const std::string& i) { publishRelease(s, "0.6.0", sha256Hex(i), served(i)); },
                     kUpToDate, "", 0},
-        RefusedCase{"DigestOfSixtyThreeDigits",
-                    [](SupportSite& s, const std::string& i) {
-                      publishRelease(s, "0.7.0", sha256Hex(i).substr(1), served(i));
-                    },
-                    kNotPrepared, "empreinte de mise à jour invalide", 0},
+        RefusedCase{
+            "DigestOfSixtyThreeDigits",
+            [](SupportSite& s, const std::string& i) { publishRelease(s, "0.7.0", sha256Hex(i).substr(1), served(i)); },
+            kNotPrepared, "empreinte de mise à jour invalide", 0},
         RefusedCase{"InstallerNotFound",
                     [](SupportSite& s, const std::string& i) {
                       publishRelease(s, "0.7.0", sha256Hex(i), Answer::content("introuvable", 404));
@@ -186,21 +193,18 @@ INSTANTIATE_TEST_SUITE_P(
                       publishRelease(s, "0.7.0", sha256Hex(i), Answer::declared(90'000'000));
                     },
                     kNotPrepared, "fichier de mise à jour trop volumineux", 1},
-        RefusedCase{"EndlessBodyWithoutLength",
-                    [](SupportSite& s, const std::string& i) {
-                      publishRelease(s, "0.7.0", sha256Hex(i), Answer::endless());
-                    },
-                    kNotPrepared, "mise à jour incomplète", 1},
-        RefusedCase{"EmptyBody",
-                    [](SupportSite& s, const std::string&) {
-                      publishRelease(s, "0.7.0", sha256Hex(""), Answer::content(""));
-                    },
-                    kNotPrepared, "mise à jour incomplète", 1},
-        RefusedCase{"WrongDigest",
-                    [](SupportSite& s, const std::string& i) {
-                      publishRelease(s, "0.7.0", sha256Hex(i + "x"), served(i));
-                    },
-                    kNotPrepared, "empreinte de sécurité incorrecte", 1},
+        RefusedCase{
+            "EndlessBodyWithoutLength",
+            [](SupportSite& s, const std::string& i) { publishRelease(s, "0.7.0", sha256Hex(i), Answer::endless()); },
+            kNotPrepared, "mise à jour incomplète", 1},
+        RefusedCase{
+            "EmptyBody",
+            [](SupportSite& s, const std::string&) { publishRelease(s, "0.7.0", sha256Hex(""), Answer::content("")); },
+            kNotPrepared, "mise à jour incomplète", 1},
+        RefusedCase{
+            "WrongDigest",
+            [](SupportSite& s, const std::string& i) { publishRelease(s, "0.7.0", sha256Hex(i + "x"), served(i)); },
+            kNotPrepared, "empreinte de sécurité incorrecte", 1},
         RefusedCase{"NotAnExecutable",
                     [](SupportSite& s, const std::string&) {
                       const std::string archive = "PK\x03\x04 une archive, pas un programme";
@@ -209,9 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
                     kNotPrepared, "le fichier téléchargé n’est pas un programme d’installation valide", 1},
         // The download client's 90 seconds run out while the body trickles in.
         RefusedCase{"SlowBodyPastTheTimeOut",
-                    [](SupportSite& s, const std::string& i) {
-                      publishRelease(s, "0.7.0", sha256Hex(i), Answer::trickle(i.substr(0, 200), 1000));
-                    },
+                    [](SupportSite& s,
+                       const std::string&
+                           i) { publishRelease(s, "0.7.0", sha256Hex(i), Answer::trickle(i.substr(0, 200), 1000)); },
                     kNotPrepared, "mise à jour incomplète", 1}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
@@ -241,8 +245,10 @@ TEST_P(StartedUpdate, StartsTheInstallerAfterTheAnswerThenCloses) {
   const auto reply = app_->post("/api/update/install", "");
   const auto answered = Clock::now();
   ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->body, R"({"message":"La mise à jour a été vérifiée. Morvelan Talverine va se fermer puis se rouvrir à jour.",)"
-                         R"("ok":true,"version":")" + c.version + "\"}\n");
+  EXPECT_EQ(reply->body,
+            R"({"message":"La mise à jour a été vérifiée. Morvelan Talverine va se fermer puis se rouvrir à jour.",)"
+            R"("ok":true,"version":")" +
+                c.version + "\"}\n");
 
   // Started before the answer, with the final file and the program's pid.
   const auto recorded = [&] { return lines(readFile(installerLog())); };
@@ -275,7 +281,9 @@ TEST_P(StartedUpdate, StartsTheInstallerAfterTheAnswerThenCloses) {
   EXPECT_EQ(recorded(), waited);
 }
 
-std::string asPublished(const std::string& digest) { return digest; }
+std::string asPublished(const std::string& digest) {
+  return digest;
+}
 
 std::string capitalsWithSpaces(const std::string& digest) {
   std::string upper = digest;
@@ -283,13 +291,13 @@ std::string capitalsWithSpaces(const std::string& digest) {
   return "  " + upper + " \n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Site, StartedUpdate,
-                         ::testing::Values(StartedCase{"Plain", "0.7.0", asPublished, 0, "0.7.0"},
-                                           StartedCase{"DigestInCapitalsWithSpaces", "0.7.1", capitalsWithSpaces, 0,
-                                                       "0.7.1"},
-                                           StartedCase{"TwoRedirectsOnTheSite", "1.0", asPublished, 2, "1.0"},
-                                           StartedCase{"PreReleaseVersion", "1.2.3-beta", asPublished, 0, "1.2.3-"}),
-                         [](const ::testing::TestParamInfo<StartedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Site, StartedUpdate,
+    ::testing::Values(StartedCase{"Plain", "0.7.0", asPublished, 0, "0.7.0"},
+                      StartedCase{"DigestInCapitalsWithSpaces", "0.7.1", capitalsWithSpaces, 0, "0.7.1"},
+                      StartedCase{"TwoRedirectsOnTheSite", "1.0", asPublished, 2, "1.0"},
+                      StartedCase{"PreReleaseVersion", "1.2.3-beta", asPublished, 0, "1.2.3-"}),
+    [](const ::testing::TestParamInfo<StartedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace talverine::testing

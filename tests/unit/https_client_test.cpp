@@ -1,9 +1,10 @@
 // The outbound client against the stand-in support site on loopback: whom it
 // trusts, which redirects it follows, how it hands over and stops a body.
 
+#include "core/https_client.h"
+
 #include <gtest/gtest.h>
 
-#include "core/https_client.h"
 #include "support_site.h"
 
 namespace talverine {

@@ -1,8 +1,8 @@
 // Compiled patterns keep the meaning of their anchors.
 
-#include <gtest/gtest.h>
-
 #include "core/regex.h"
+
+#include <gtest/gtest.h>
 
 namespace talverine {
 namespace {

@@ -17,14 +17,6 @@ using testing::SupportSite;
 
 const std::string kManifest = std::string(kManifestPath);
 
-Settings siteSettings(const SupportSite& site) {
-  Settings s;
-  s.supportHost = "localhost";
-  s.supportPort = site.port();
-  s.extraCaFile = site.caFile();
-  return s;
-}
-
 TEST(FetchUpdateInfo, ReadsTheFirstJsonValueOfAStatus200Answer) {
   SupportSite site;
   const std::string object = R"({"version":"0.7.0","url":"https://exemple/x","sha256":"ab","notes":"Plus simple"})";
@@ -50,10 +42,10 @@ TEST(FetchUpdateInfo, ReadsTheFirstJsonValueOfAStatus200Answer) {
       {"array", Answer::content("[1,2]"), "manifeste illisible", ""},
       {"version as a number", Answer::content(R"({"version":7})"), "manifeste illisible", ""},
   };
-  const HttpsClient client = HttpsClient::shared(siteSettings(site));
+  const HttpsClient client = HttpsClient::shared(site.settings());
   for (const auto& c : cases) {
     site.publish(kManifest, c.answer);
-    const ManifestFetch fetched = fetchUpdateInfo(client, siteSettings(site));
+    const ManifestFetch fetched = fetchUpdateInfo(client, site.settings());
     EXPECT_EQ(fetched.error, c.error) << c.name;
     EXPECT_EQ(fetched.info.version, c.version) << c.name;
   }
@@ -63,34 +55,33 @@ TEST(FetchUpdateInfo, GivesUpAfterSevenSeconds) {
   SupportSite site;
   site.publish(kManifest, Answer::trickle(R"({"version":"9.9.9"})", 500));
   const auto started = std::chrono::steady_clock::now();
-  const ManifestFetch fetched = fetchUpdateInfo(HttpsClient::shared(siteSettings(site)), siteSettings(site));
+  const ManifestFetch fetched = fetchUpdateInfo(HttpsClient::shared(site.settings()), site.settings());
   EXPECT_NE(fetched.error, "");
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(7));
 }
 
 TEST(HandleUpdateCheck, AnswersAvailabilityAndTheManifestAsReceived) {
   SupportSite site;
-  App app(siteSettings(site), "/nonexistent", "jeton");
+  App app(site.settings(), "/nonexistent", "jeton");
   struct Case {
     const char* name;
     Answer manifest;
     std::string answer;
   };
   const Case cases[] = {
-      {"newer",
-       Answer::content(R"({"notes":"Plus <simple>","sha256":"AB","url":"https://x/y","version":"0.7.0"})"),
+      {"newer", Answer::content(R"({"notes":"Plus <simple>","sha256":"AB","url":"https://x/y","version":"0.7.0"})"),
        R"({"available":true,"current":"0.6.0","update":{"version":"0.7.0","url":"https://x/y","sha256":"AB",)"
        R"("notes":"Plus \u003csimple\u003e"}})"
        "\n"},
-      {"same version, no notes",
-       Answer::content(R"({"version":"0.6.0","notes":""})"),
+      {"same version, no notes", Answer::content(R"({"version":"0.6.0","notes":""})"),
        R"({"available":false,"current":"0.6.0","update":{"version":"0.6.0","url":"","sha256":""}})"
        "\n"},
-      {"letters",
-       Answer::content(R"({"version":"abc"})"),
+      {"letters", Answer::content(R"({"version":"abc"})"),
        R"({"available":false,"current":"0.6.0","update":{"version":"abc","url":"","sha256":""}})"
        "\n"},
-      {"not found", Answer::content("", 404), R"({"available":false,"current":"0.6.0"})" "\n"},
+      {"not found", Answer::content("", 404),
+       R"({"available":false,"current":"0.6.0"})"
+       "\n"},
   };
   for (const auto& c : cases) {
     site.publish(kManifest, c.manifest);

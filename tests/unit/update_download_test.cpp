@@ -24,14 +24,6 @@ using testing::TempDir;
 const std::string kInstallerPath = std::string(platform::installerFacts().sitePath);
 const std::string kHeader = std::string(platform::installerFacts().header);
 
-Settings siteSettings(const SupportSite& site) {
-  Settings s;
-  s.supportHost = "localhost";
-  s.supportPort = site.port();
-  s.extraCaFile = site.caFile();
-  return s;
-}
-
 std::string finalName(const std::string& safeVersion) {
   const auto& facts = platform::installerFacts();
   return std::string(facts.namePrefix) + safeVersion + std::string(facts.nameSuffix);
@@ -59,22 +51,39 @@ TEST(DownloadVerifyAndLaunchUpdate, ReportsTheStepThatFailed) {
   };
   const Case cases[] = {
       {"not newer", "0.6.0", {}, {}, "aucune mise à jour", false, false},
-      {"no support host", "0.7.0", [](Settings& s) { s.supportHost.clear(); }, {},
-       "adresse de mise à jour non autorisée", false, false},
-      {"updates folder is a file", "0.7.0", {},
-       [](const std::string& d) { std::ofstream(d + "/updates") << "x"; }, "dossier de mise à jour indisponible",
-       false, false},
-      {"temporary name taken by a folder", "0.7.0", {},
+      {"no support host",
+       "0.7.0",
+       [](Settings& s) { s.supportHost.clear(); },
+       {},
+       "adresse de mise à jour non autorisée",
+       false,
+       false},
+      {"updates folder is a file",
+       "0.7.0",
+       {},
+       [](const std::string& d) { std::ofstream(d + "/updates") << "x"; },
+       "dossier de mise à jour indisponible",
+       false,
+       false},
+      {"temporary name taken by a folder",
+       "0.7.0",
+       {},
        [&](const std::string& d) { makeBusyFolder(d + "/" + updates + finalName("0.7.0") + ".part"); },
-       "fichier temporaire impossible", true, false},
-      {"final name taken by a folder", "0.7.0", {},
+       "fichier temporaire impossible",
+       true,
+       false},
+      {"final name taken by a folder",
+       "0.7.0",
+       {},
        [&](const std::string& d) { makeBusyFolder(d + "/" + updates + finalName("0.7.0")); },
-       "mise à jour non préparée", true, false},
+       "mise à jour non préparée",
+       true,
+       false},
       {"installer cannot start", "0.7.0", {}, {}, "lancement de la mise à jour impossible", true, true},
   };
   for (const auto& c : cases) {
     TempDir data;
-    Settings settings = siteSettings(site);
+    Settings settings = site.settings();
     if (c.setSettings) c.setSettings(settings);
     if (c.prepare) c.prepare(data.path());
     const int before = site.requestsFor(kInstallerPath);
@@ -93,14 +102,14 @@ TEST(DownloadVerifyAndLaunchUpdate, RefusesASecondInstallWhileOneRuns) {
   site.publish(kInstallerPath, Answer::trickle(std::string(40, 'x'), 30));
   const UpdateInfo info{"0.7.0", "", std::string(64, '0'), ""};
   std::string first;
-  std::thread running([&] { first = downloadVerifyAndLaunchUpdate(siteSettings(site), data.path(), info); });
+  std::thread running([&] { first = downloadVerifyAndLaunchUpdate(site.settings(), data.path(), info); });
   while (site.requestsFor(kInstallerPath) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(downloadVerifyAndLaunchUpdate(siteSettings(site), data.path(), info), "mise à jour déjà en cours");
+  EXPECT_EQ(downloadVerifyAndLaunchUpdate(site.settings(), data.path(), info), "mise à jour déjà en cours");
   running.join();
   EXPECT_EQ(first, "empreinte de sécurité incorrecte");
   // Once the first has ended, the next one runs.
   site.publish(kInstallerPath, Answer::content("x"));
-  EXPECT_EQ(downloadVerifyAndLaunchUpdate(siteSettings(site), data.path(), info), "empreinte de sécurité incorrecte");
+  EXPECT_EQ(downloadVerifyAndLaunchUpdate(site.settings(), data.path(), info), "empreinte de sécurité incorrecte");
 }
 
 }  // namespace

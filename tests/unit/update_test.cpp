@@ -61,13 +61,8 @@ TEST(VersionGreater, ComparesPartsAsSignedNumbers) {
 
 TEST(SafeVersion, KeepsOnlyDigitsDotsDashesAndUnderscores) {
   const std::pair<const char*, const char*> cases[] = {
-      {"1.2.3-beta", "1.2.3-"},
-      {"2.0_rc1", "2.0_1"},
-      {"abc", "nouvelle"},
-      {"", "nouvelle"},
-      {"../../bin/sh", "...."},
-      {"1.0\\..\\x", "1.0.."},
-      {"0.7.0 é", "0.7.0"},
+      {"1.2.3-beta", "1.2.3-"}, {"2.0_rc1", "2.0_1"},    {"abc", "nouvelle"},  {"", "nouvelle"},
+      {"../../bin/sh", "...."}, {"1.0\\..\\x", "1.0.."}, {"0.7.0 é", "0.7.0"},
   };
   for (const auto& [version, safe] : cases) EXPECT_EQ(safeVersion(version), safe) << version;
 }

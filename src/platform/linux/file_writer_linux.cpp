@@ -8,7 +8,9 @@
 
 namespace talverine::platform {
 
-FileWriter::~FileWriter() { close(); }
+FileWriter::~FileWriter() {
+  close();
+}
 
 std::string FileWriter::open(const std::string& path, bool executable) {
   close();
