@@ -112,6 +112,10 @@ struct RefusedCase {
   int installerRequests;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class RefusedUpdate : public UpdateThroughTheProgram, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedUpdate, LogsTheCauseLeavesNoFileAndKeepsRunning) {
@@ -226,6 +230,10 @@ struct StartedCase {
   int redirects;
   std::string fileVersion;  // as the final file name carries it
 };
+
+void PrintTo(const StartedCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class StartedUpdate : public UpdateThroughTheProgram, public ::testing::WithParamInterface<StartedCase> {};
 
