@@ -62,13 +62,15 @@ bool onSupportSite(const Url& url, const Settings& settings) {
          port == std::to_string(settings.supportPort);
 }
 
-bool startsLikeAProgram(const std::string& path, std::string_view header, bool& readable) {
+// The first `n` bytes of a file (fewer when it is shorter), or nothing when
+// it cannot be opened.
+std::optional<std::string> firstBytes(const std::string& path, size_t n) {
   std::ifstream in(path, std::ios::binary);
-  readable = static_cast<bool>(in);
-  if (!readable) return false;
-  std::string first(header.size(), '\0');
-  in.read(first.data(), static_cast<std::streamsize>(first.size()));
-  return static_cast<size_t>(in.gcount()) == header.size() && first == header;
+  if (!in) return std::nullopt;
+  std::string bytes(n, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(n));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
 }
 
 // The body goes to the temporary file and into the digest at once, read
@@ -85,12 +87,13 @@ struct InstallerDownload {
   std::string refusal;  // why the answer's head was refused
 
   bool head(const ResponseHead& h) {
-    if (h.status != 200)
+    if (h.status != 200) {
       refusal = kServerUnavailable;
-    else if (h.declaredLength && *h.declaredLength > kInstallerLimit)
+    } else if (h.declaredLength && *h.declaredLength > kInstallerLimit) {
       refusal = kTooLarge;
-    else if (!file.open(partPath, true).empty())
+    } else if (!file.open(partPath, true).empty()) {
       refusal = kNoTemporaryFile;
+    }
     return refusal.empty();
   }
 
@@ -137,10 +140,10 @@ std::string downloadVerifyAndLaunch(const Settings& settings, const std::string&
     removeQuietly(partPath);
     return std::string(kDigestMismatch);
   }
-  bool readable = false;
-  if (!startsLikeAProgram(partPath, installer.header, readable)) {
+  const auto start = firstBytes(partPath, installer.header.size());
+  if (start != installer.header) {
     removeQuietly(partPath);
-    return std::string(readable ? kNotInstaller : kUnreadable);
+    return std::string(start ? kNotInstaller : kUnreadable);
   }
 
   removeQuietly(finalPath);

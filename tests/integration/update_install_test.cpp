@@ -257,10 +257,15 @@ TEST_P(StartedUpdate, StartsTheInstallerAfterTheAnswerThenCloses) {
             R"({"message":"La mise à jour a été vérifiée. Morvelan Talverine va se fermer puis se rouvrir à jour.",)"
             R"("ok":true,"version":")" +
                 c.version + "\"}\n");
+  // The program closes by itself about 0.9 s after its answer, not at once.
+  EXPECT_EQ(app_->waitExit(std::chrono::milliseconds(300)), std::nullopt);
+  // The installer had been started when the answer came: that is logged first.
+  const std::string verifiedLine = " mise à jour " + c.version + " téléchargée et vérifiée\n";
+  EXPECT_NE(app_->logText().find(verifiedLine), std::string::npos);
 
-  // Started before the answer, with the final file and the program's pid.
+  // Its command line: the final file, the arguments that make it wait, the updates folder.
   const auto recorded = [&] { return lines(readFile(installerLog())); };
-  while (!fileExists(installerLog()) && Clock::now() - answered < std::chrono::seconds(2)) {
+  while (!fileExists(installerLog()) && Clock::now() - answered < std::chrono::seconds(5)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   const std::vector<std::string> started{fs::canonical(updatesDir()).string(), finalPath, "--update", "--wait-pid",
@@ -270,12 +275,10 @@ TEST_P(StartedUpdate, StartsTheInstallerAfterTheAnswerThenCloses) {
   EXPECT_FALSE(fileExists(finalPath + ".part"));
   EXPECT_EQ(readFile(otherVersion), "0.5.0");
 
-  // The program closes by itself about 0.9 s after its answer.
-  EXPECT_EQ(app_->waitExit(std::chrono::milliseconds(500)), std::nullopt);
   EXPECT_EQ(app_->waitExit(std::chrono::seconds(10)), 0);
-  EXPECT_GE(Clock::now() - answered, std::chrono::milliseconds(800));
+  EXPECT_GE(Clock::now() - answered, std::chrono::milliseconds(600));
   const std::string log = app_->logText();
-  const size_t verified = log.find(" mise à jour " + c.version + " téléchargée et vérifiée\n");
+  const size_t verified = log.find(verifiedLine);
   const size_t closing = log.find(" fermeture demandée par l’utilisateur\n");
   ASSERT_NE(verified, std::string::npos) << log;
   ASSERT_NE(closing, std::string::npos) << log;

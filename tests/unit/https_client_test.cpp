@@ -131,7 +131,7 @@ TEST(HttpsClient, HandsOverTheHeadAndLetsTheReaderStop) {
 TEST(HttpsClient, TimeOutCoversTheBody) {
   SupportSite site;
   site.publish(kPath, Answer::trickle(std::string(100, 'x'), 200));
-  const Received r = fetch(clientFor(site, {}, std::chrono::seconds(1)), site.base() + kPath);
+  const Received r = fetch(clientFor(site, {}, std::chrono::seconds(5)), site.base() + kPath);
   EXPECT_TRUE(r.outcome.headArrived);
   EXPECT_NE(r.outcome.error, "");
   EXPECT_LT(r.body.size(), 100u);

@@ -99,7 +99,7 @@ TEST(DownloadVerifyAndLaunchUpdate, ReportsTheStepThatFailed) {
 TEST(DownloadVerifyAndLaunchUpdate, RefusesASecondInstallWhileOneRuns) {
   SupportSite site;
   TempDir data;
-  site.publish(kInstallerPath, Answer::trickle(std::string(40, 'x'), 30));
+  site.publish(kInstallerPath, Answer::trickle(std::string(40, 'x'), 50));
   const UpdateInfo info{"0.7.0", "", std::string(64, '0'), ""};
   std::string first;
   std::thread running([&] { first = downloadVerifyAndLaunchUpdate(site.settings(), data.path(), info); });
