@@ -8,6 +8,8 @@
 #include "core/settings.h"
 #include "diagnostics/probes.h"
 #include "host/quit_channel.h"
+#include "profile/history.h"
+#include "profile/profile.h"
 
 namespace talverine {
 
@@ -24,7 +26,9 @@ struct App {
   const HttpsClient httpClient{HttpsClient::shared(settings)};
   std::shared_ptr<Probes> probes;  // how diagnoses read the machine
 
-  std::mutex mu;      // guards the profile and the history
+  std::mutex mu;  // guards the profile and the history
+  Profile profile;
+  History history;
   std::mutex scanMu;  // guards the scan state; never held together with mu
 };
 

@@ -1,5 +1,7 @@
 #include "host/http_server.h"
 
+#include "host/request_checks.h"
+
 #include <httplib.h>
 
 #include <condition_variable>
@@ -111,11 +113,16 @@ HttpServer::HttpServer(App& app, Router router) : impl_(std::make_unique<Impl>(a
   s.set_keep_alive_timeout(kReadHeaderTimeoutSeconds);
   s.set_keep_alive_max_count(1000);
   s.set_write_timeout(60, 0);
+  s.set_tcp_nodelay(true);  // small answers must not wait for the peer's delayed acknowledgement
   // Bodies go through the content readers below, each capped by its route.
   s.set_payload_max_length(256 * 1024);
 
   Impl* impl = impl_.get();
   s.set_pre_routing_handler([impl](const httplib::Request& req, httplib::Response& res) {
+    if (auto refusal = malformedRefusal(toRequest(req))) {
+      sendReply(*refusal, res);
+      return httplib::Server::HandlerResponse::Handled;
+    }
     // Requests with a body wait for the content-reader handlers.
     const bool hasBody = req.has_header("Content-Length") ? req.get_header_value("Content-Length") != "0"
                                                           : req.has_header("Transfer-Encoding");
