@@ -7,7 +7,7 @@
 
 #include "core/https_client.h"
 #include "core/local_log.h"
-#include "core/regex.h"
+#include "core/pattern.h"
 #include "core/sha256.h"
 #include "core/support_site.h"
 #include "core/text.h"
@@ -43,7 +43,7 @@ constexpr std::string_view kLaunchImpossible = "lancement de la mise à jour imp
 constexpr std::string_view kAlreadyRunning = "mise à jour déjà en cours";
 
 // Built when the program loads, before any request can use it.
-const Regex kDigestPattern("^[0-9a-fA-F]{64}$");
+const Pattern kDigestPattern("^[0-9a-fA-F]{64}$");
 
 // Two installs at once would share one temporary file, and the file started
 // could then differ from the bytes that were verified.
@@ -163,7 +163,7 @@ std::string downloadVerifyAndLaunch(const Settings& settings, const std::string&
 
 std::optional<std::string> expectedDigest(std::string_view manifestSha256) {
   const std::string digest = asciiLower(trim(manifestSha256));
-  if (!kDigestPattern.matches(digest)) return std::nullopt;
+  if (!kDigestPattern.foundIn(digest)) return std::nullopt;
   return digest;
 }
 
