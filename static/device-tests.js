@@ -84,7 +84,9 @@ function playSoundTest() {
   startDeviceTest(texts);
   try {
     audioContext = new AudioContext();
-    for (const start of BEEP_STARTS) scheduleBeep(audioContext, audioContext.currentTime + start);
+    // One reading of the audio clock keeps the two beeps exactly 0.45 s apart.
+    const now = audioContext.currentTime;
+    for (const start of BEEP_STARTS) scheduleBeep(audioContext, now + start);
     setStatus(texts.success);
   } catch {
     setStatus(texts.failure);
