@@ -7,6 +7,7 @@
 #include "host/static_files.h"
 #include "profile/history_api.h"
 #include "profile/profile_api.h"
+#include "update/update_api.h"
 
 namespace talverine {
 
@@ -23,6 +24,8 @@ Router appRouter() {
           {"/api/analyze", true, kAnalyzeBodyLimit, handleAnalyze},
           {"/api/action", true, kActionBodyLimit, handleAction},
           {"/api/speak", true, kSpeakBodyLimit, handleSpeak},
+          {"/api/update/check", true, 0, handleUpdateCheck},
+          {"/api/update/install", true, 0, handleUpdateInstall},
           {"/api/quit", true, 0, handleQuit},
           {"/api/about", true, 0, handleAbout},
       },
