@@ -71,7 +71,9 @@ test("the hand-off address carries the context in key order and cuts the summary
   await page.waitForFunction(() => supportSite !== "");
 
   const empty = await addressOf(page);
-  assert.equal(`${empty.origin}${empty.pathname}`, "https://localhost/verifier");
+  const site = await page.evaluate(() => supportSite);
+  assert.match(site, /^https:\/\/localhost(:\d+)?$/);
+  assert.equal(`${empty.origin}${empty.pathname}`, `${site}/verifier`);
   assert.deepEqual([...empty.searchParams], [
     ["source", "talverine"],
     ["contexte", "aide-pc"],
