@@ -63,6 +63,12 @@ const NOTICES = Object.freeze({
     summary: "Vous pouvez fermer cette fenêtre. Le Talverine se fermera automatiquement plus tard.",
     how: "Rien n’a été modifié sur votre ordinateur.",
   },
+  speechUnavailable: {
+    level: "unknown",
+    title: "La lecture à voix haute n’est pas disponible ici",
+    summary: "Vous pouvez continuer à lire normalement.",
+    how: "La lecture à voix haute n’est pas disponible dans cette fenêtre. Vous pouvez continuer à lire normalement.",
+  },
   actionFailed: {
     level: "unknown",
     title: "Je n’ai pas pu terminer cette action",
@@ -158,6 +164,8 @@ let guidedSteps = [];
 let guidedIndex = 0;
 let deviceStream = null;
 let audioContext = null;
+let supportSite = "";
+let readingTimer = null;
 
 let stepWaitDone = false;
 let stepCountdown = null;
@@ -510,6 +518,7 @@ function showResult(r, loading = false) {
 
   lastSpoken = spokenText(r);
   $("speak-button").hidden = loading || profile.voice !== true;
+  scheduleReading(loading || r === NOTICES.speechUnavailable);
 
   panel.scrollIntoView({ behavior: "smooth", block: "start" });
 }
@@ -733,6 +742,11 @@ const LOCAL_ACTIONS = new Map([
   ["compose", (value) => prepareTextInput(value || "message")],
   ["guide", (value) => run("guide-" + value)],
   ["diagnose", (value) => run(value || "health")],
+  ["sound-test", () => playSoundTest()],
+  ["camera-test", () => testCamera()],
+  ["microphone-test", () => testMicrophone()],
+  ["print-test", () => printTestPage()],
+  ["security-scan", (value, button) => startSecurityScan(button)],
 ]);
 
 async function doAction(action, button, label) {
@@ -859,23 +873,31 @@ async function openFileHit(path, button) {
 }
 
 // ---------------------------------------------------------------------------
-// Device tests
+// Reading aloud
 
-function stopDeviceTest() {
-  if (deviceStream) {
-    for (const track of deviceStream.getTracks()) track.stop();
-    deviceStream = null;
+// A result is read a moment after it is drawn; a newer result drops the
+// pending reading so that a loading notice never has a stale one read over it.
+function scheduleReading(silent) {
+  if (readingTimer !== null) clearTimeout(readingTimer);
+  readingTimer = null;
+  if (silent || profile.voice !== true) return;
+  readingTimer = setTimeout(() => {
+    readingTimer = null;
+    speakResult();
+  }, 250);
+}
+
+function speakResult() {
+  const synthesis = window.speechSynthesis;
+  if (!lastSpoken || !synthesis || typeof SpeechSynthesisUtterance !== "function") {
+    // Shown without reading, so it cannot ask for itself again.
+    showResult(NOTICES.speechUnavailable);
+    return;
   }
-  if (audioContext) {
-    audioContext.close().catch(() => {});
-    audioContext = null;
-  }
-  const preview = $("camera-preview");
-  preview.srcObject = null;
-  preview.hidden = true;
-  $("micro-meter").hidden = true;
-  $("micro-meter").firstElementChild.style.width = "0%";
-  $("device-test-panel").hidden = true;
+  synthesis.cancel();
+  const utterance = new SpeechSynthesisUtterance(lastSpoken);
+  utterance.lang = "fr-FR";
+  synthesis.speak(utterance);
 }
 
 // ---------------------------------------------------------------------------
@@ -926,6 +948,7 @@ async function quit() {
 async function loadVersion() {
   try {
     const about = await api("/api/about");
+    supportSite = textOf(about.supportSite);
     if (textOf(about.version)) $("version").textContent = "Version " + textOf(about.version);
   } catch {
     // The footer simply shows no version.
@@ -969,6 +992,10 @@ function bindPage() {
     }
   });
   $("device-test-close").addEventListener("click", stopDeviceTest);
+  $("speak-button").addEventListener("click", speakResult);
+  $("capture-button").addEventListener("click", exportDiagnosticImage);
+  $("continue-morvelan-button").addEventListener("click", continueWithMorvelan);
+  $("update-button").addEventListener("click", installUpdate);
 }
 
 async function load() {
@@ -983,6 +1010,7 @@ async function load() {
   if (profile.onboarded !== true) setDialogOpen(true);
   loadVersion();
   loadDashboard();
+  checkUpdate();
 }
 
 load();

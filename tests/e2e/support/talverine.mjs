@@ -111,8 +111,9 @@ export async function startApp({ files = {} } = {}) {
   };
 }
 
-export function launchBrowser() {
-  return chromium.launch({ executablePath: chromiumPath, headless: true, args: CHROMIUM_ARGS });
+/** `args` are added to the flags that keep the browser on loopback (fake devices, say). */
+export function launchBrowser({ args = [] } = {}) {
+  return chromium.launch({ executablePath: chromiumPath, headless: true, args: [...CHROMIUM_ARGS, ...args] });
 }
 
 /**
@@ -121,7 +122,12 @@ export function launchBrowser() {
  * other origin) are collected in `problems`.
  */
 export async function openWindow(browser, app, { width = 1280, height = 900, prepare } = {}) {
-  const context = await browser.newContext({ viewport: { width, height }, locale: "fr-FR", timezoneId: "Europe/Paris" });
+  const context = await browser.newContext({
+    viewport: { width, height },
+    locale: "fr-FR",
+    timezoneId: "Europe/Paris",
+    acceptDownloads: true,
+  });
   const page = await context.newPage();
   const problems = [];
   page.on("pageerror", (error) => problems.push("uncaught: " + error.message));
@@ -140,9 +146,9 @@ export async function openWindow(browser, app, { width = 1280, height = 900, pre
 }
 
 /** One browser for a test file, started before its first test. */
-export function sharedBrowser() {
+export function sharedBrowser(options) {
   let browser;
-  before(async () => (browser = await launchBrowser()));
+  before(async () => (browser = await launchBrowser(options)));
   after(() => browser?.close());
   return () => browser;
 }
