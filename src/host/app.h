@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "diagnostics/probes.h"
 #include "host/quit_channel.h"
+#include "security/quick_scan.h"
 
 namespace talverine {
 
@@ -20,9 +21,11 @@ struct App {
   const std::string token;
   QuitChannel quit;
   std::shared_ptr<Probes> probes;  // how diagnoses read the machine
+  std::chrono::milliseconds scanLimit = kQuickScanLimit;  // tests shorten it
 
   std::mutex mu;      // guards the profile and the history
   std::mutex scanMu;  // guards the scan state; never held together with mu
+  SecurityScanState scanState;
 };
 
 }  // namespace talverine

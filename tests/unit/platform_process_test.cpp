@@ -15,6 +15,10 @@ struct RunCase {
   const char* output;
 };
 
+void PrintTo(const RunCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const RunCase kRunCases[] = {
     {"BothStreamsAndStatus", "echo out; echo err >&2; exit 3", 3, false, "out\nerr\n"},
     {"HangsWithOutputOpen", "echo started; sleep 30", -1, true, "started\n"},

@@ -13,6 +13,10 @@ struct ScannerCase {
   int64_t health;  // kFailure: the reading must fail
 };
 
+void PrintTo(const ScannerCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const ScannerCase kScannerCases[] = {
     {"RunningWithSignatures", {true, true, true, Seen::yes}, 0},
     {"RunningFromElsewhereWithSignatures", {true, false, true, Seen::yes}, 0},
@@ -55,6 +59,10 @@ struct RulesetCase {
   const char* text;
   bool hasRules;
 };
+
+void PrintTo(const RulesetCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const RulesetCase kNftCases[] = {
     {"EmptyRuleset", "", false},

@@ -38,6 +38,10 @@ struct ProtectionCase {
   const char* firewallDetail;
 };
 
+void PrintTo(const ProtectionCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 // 0 good, 1 not monitored, 2 poor, 3 paused; 7 is outside the table.
 const ProtectionCase kProtectionCases[] = {
     {"BothGood", 0, 0, "good", kAvGood, kFwGood},
