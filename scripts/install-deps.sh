@@ -8,7 +8,7 @@ packages=(
   libcpp-httplib-dev nlohmann-json3-dev libpcre2-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  openssl ca-certificates
+  openssl ca-certificates tzdata
 )
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(nodejs npm chromium wrk nginx-light imagemagick)

@@ -111,6 +111,7 @@ HttpServer::HttpServer(App& app, Router router) : impl_(std::make_unique<Impl>(a
   s.set_keep_alive_timeout(kReadHeaderTimeoutSeconds);
   s.set_keep_alive_max_count(1000);
   s.set_write_timeout(60, 0);
+  s.set_tcp_nodelay(true);  // small answers must not wait for the peer's delayed acknowledgement
   // Bodies go through the content readers below, each capped by its route.
   s.set_payload_max_length(256 * 1024);
 

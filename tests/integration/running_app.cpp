@@ -1,5 +1,6 @@
 #include "running_app.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -105,18 +106,30 @@ bool RunningApp::start() {
   envp.push_back(nullptr);
   std::string binary = TALVERINE_BINARY;
   char* argv[] = {binary.data(), nullptr};
-  if (posix_spawn(&pid_, binary.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outputPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  const int rc = posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
 
-  // The window's address arrives through the stand-in browser.
+  // The window's address arrives through the stand-in browser, or through the
+  // stand-in opener when no browser could be started.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline) {
+    std::string url;
     if (fileExists(browserLogPath())) {
       std::istringstream lines(readFile(browserLogPath()));
-      std::string first;
-      std::getline(lines, first);
-      launchUrl_ = first.substr(std::string("--app=").size());
-      const size_t colon = launchUrl_.find(':', 7);
-      port_ = std::stoi(launchUrl_.substr(colon + 1));
+      std::getline(lines, url);
+      url = url.substr(std::string("--app=").size());
+    } else if (fileExists(openerLogPath())) {
+      std::istringstream lines(readFile(openerLogPath()));
+      std::getline(lines, url);
+    }
+    if (url.find("token=") != std::string::npos) {
+      launchUrl_ = url;
+      port_ = std::stoi(launchUrl_.substr(launchUrl_.find(':', 7) + 1));
       token_ = launchUrl_.substr(launchUrl_.find("token=") + 6);
       return true;
     }
@@ -143,14 +156,15 @@ httplib::Result RunningApp::post(const std::string& path, const std::string& bod
 }
 
 std::optional<int> RunningApp::waitExit(std::chrono::milliseconds limit) {
-  if (exited_) return 0;
+  if (exited_) return exitCode_;
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
     int status = 0;
     const pid_t r = ::waitpid(pid_, &status, WNOHANG);
     if (r == pid_) {
       exited_ = true;
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return exitCode_;
     }
     if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

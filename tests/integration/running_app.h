@@ -43,7 +43,8 @@ class RunningApp {
   explicit RunningApp(AppOptions options = {});
   ~RunningApp();
 
-  /// Starts the program; false when it ended before its window opened.
+  /// Starts the program; false when it ended before a window (or the default
+  /// browser, through the stand-in opener) was given its address.
   bool start();
   /// The launch address the window was given, e.g. http://127.0.0.1:p/launch?token=t.
   const std::string& launchUrl() const { return launchUrl_; }
@@ -70,12 +71,15 @@ class RunningApp {
   std::string logText() const;
   std::string browserLogPath() const { return home_ / "browser.log"; }
   std::string openerLogPath() const { return home_ / "opener.log"; }
+  /// Standard output and error of the program.
+  std::string outputPath() const { return home_ / "output.log"; }
 
  private:
   AppOptions options_;
   TempDir home_;
   pid_t pid_ = -1;
   bool exited_ = false;
+  int exitCode_ = 0;
   std::string launchUrl_;
   std::string token_;
   int port_ = 0;
