@@ -8,6 +8,7 @@
 
 #include "core/local_log.h"
 #include "core/settings.h"
+#include "diagnostics/probes.h"
 #include "host/app.h"
 #include "host/closing.h"
 #include "host/http_server.h"
@@ -16,6 +17,8 @@
 #include "platform/data_dir.h"
 #include "platform/files.h"
 #include "platform/shell.h"
+#include "profile/history.h"
+#include "profile/profile_store.h"
 
 namespace {
 
@@ -55,6 +58,10 @@ int main() {
   writeLocalLog(dir.path, "démarrage version 0.6.0");
 
   App app(Settings::fromBuild(), dir.path, randomToken(32));
+  app.probes = systemProbes();
+  // An unusable file leaves the defaults or an empty history; start-up goes on.
+  app.profile = loadProfile(app.dataDir);
+  app.history = loadHistory(app.dataDir);
 
   HttpServer server(app, appRouter());
   if (const std::string err = server.listenLoopback(); !err.empty()) {

@@ -7,6 +7,8 @@
 #include "core/settings.h"
 #include "diagnostics/probes.h"
 #include "host/quit_channel.h"
+#include "profile/history.h"
+#include "profile/profile.h"
 #include "security/quick_scan.h"
 
 namespace talverine {
@@ -23,7 +25,9 @@ struct App {
   std::shared_ptr<Probes> probes;  // how diagnoses read the machine
   std::chrono::milliseconds scanLimit = kQuickScanLimit;  // tests shorten it
 
-  std::mutex mu;      // guards the profile and the history
+  std::mutex mu;  // guards the profile and the history
+  Profile profile;
+  History history;
   std::mutex scanMu;  // guards the scan state; never held together with mu
   SecurityScanState scanState;
 };

@@ -1,5 +1,7 @@
 #include "host/http_server.h"
 
+#include "host/request_checks.h"
+
 #include <httplib.h>
 
 #include <condition_variable>
@@ -117,6 +119,10 @@ HttpServer::HttpServer(App& app, Router router) : impl_(std::make_unique<Impl>(a
 
   Impl* impl = impl_.get();
   s.set_pre_routing_handler([impl](const httplib::Request& req, httplib::Response& res) {
+    if (auto refusal = malformedRefusal(toRequest(req))) {
+      sendReply(*refusal, res);
+      return httplib::Server::HandlerResponse::Handled;
+    }
     // Requests with a body wait for the content-reader handlers.
     const bool hasBody = req.has_header("Content-Length") ? req.get_header_value("Content-Length") != "0"
                                                           : req.has_header("Transfer-Encoding");

@@ -1,6 +1,9 @@
+#include "diagnostics/diagnose_api.h"
 #include "host/router.h"
 #include "host/session_api.h"
 #include "host/static_files.h"
+#include "profile/history_api.h"
+#include "profile/profile_api.h"
 #include "security/security_scan_api.h"
 
 namespace talverine {
@@ -10,6 +13,9 @@ Router appRouter() {
   return Router(
       {
           {"/launch", false, 0, handleLaunch},
+          {"/api/profile", true, 65536, handleProfile},
+          {"/api/history", true, 0, handleHistory},
+          {"/api/diagnose", true, 0, handleDiagnose},
           {"/api/security/scan", true, 0, handleSecurityScan},
           {"/api/quit", true, 0, handleQuit},
           {"/api/about", true, 0, handleAbout},

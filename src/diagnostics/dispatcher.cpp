@@ -1,0 +1,39 @@
+#include "diagnostics/dispatcher.h"
+
+#include <map>
+#include <string_view>
+
+#include "diagnostics/fixed_answers.h"
+
+namespace talverine {
+namespace {
+
+constexpr std::string_view kFallbackTitle = "Je n’ai pas encore reconnu cette situation";
+constexpr std::string_view kFallbackSummary =
+    "Décrivez simplement ce que vous voyez et ce qui ne fonctionne plus. Je préfère demander plutôt que d’inventer.";
+
+using Measurement = Result (*)(Probes&, const Settings&, const Profile&);
+
+const std::map<std::string_view, Measurement>& measurements() {
+  static const std::map<std::string_view, Measurement> table{};
+  return table;
+}
+
+Result fallbackAnswer() {
+  Result r;
+  r.level = "unknown";
+  r.title = kFallbackTitle;
+  r.summary = kFallbackSummary;
+  return r;
+}
+
+}  // namespace
+
+Result diagnose(const std::string& key, const Profile& profile, Probes& probes, const Settings& settings) {
+  const auto& table = measurements();
+  if (const auto it = table.find(key); it != table.end()) return it->second(probes, settings, profile);
+  if (auto fixed = fixedAnswer(key, settings)) return *std::move(fixed);
+  return fallbackAnswer();
+}
+
+}  // namespace talverine

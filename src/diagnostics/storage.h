@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/result.h"
+#include "core/settings.h"
+#include "diagnostics/probes.h"
+#include "profile/profile.h"
+
+namespace talverine {
+
+/// Whether the disk that holds the user's files runs out of room. The technical
+/// line only for the detail "technical".
+Result diagStorage(Probes& probes, const Settings& settings, const Profile& profile);
+
+}  // namespace talverine

@@ -1,0 +1,142 @@
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "platform/linux/call_within.h"
+#include "platform/linux/proc_parsers.h"
+#include "platform/network.h"
+
+namespace talverine::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kTimedOut = "délai dépassé";
+
+struct Address {
+  sockaddr_storage storage{};
+  socklen_t length = 0;
+  int family = 0;
+};
+
+struct Addresses {
+  std::vector<Address> list;
+  std::string error;
+};
+
+Addresses getAddresses(const std::string& host, int port, int flags) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = flags;
+  addrinfo* found = nullptr;
+  const std::string service = std::to_string(port);
+  const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+  if (rc != 0) return {{}, rc == EAI_SYSTEM ? std::strerror(errno) : ::gai_strerror(rc)};
+  Addresses out;
+  for (const addrinfo* a = found; a; a = a->ai_next) {
+    if (!a->ai_addr || a->ai_addrlen > sizeof(sockaddr_storage)) continue;
+    Address addr;
+    std::memcpy(&addr.storage, a->ai_addr, a->ai_addrlen);
+    addr.length = a->ai_addrlen;
+    addr.family = a->ai_family;
+    out.list.push_back(addr);
+  }
+  ::freeaddrinfo(found);
+  if (out.list.empty()) out.error = "aucune adresse";
+  return out;
+}
+
+// A numeric address needs no resolver; a name is looked up under the deadline,
+// since the system's lookup has no time-out of its own.
+Addresses lookUp(const std::string& host, int port, Clock::time_point deadline) {
+  Addresses numeric = getAddresses(host, port, AI_NUMERICHOST);
+  if (numeric.error.empty()) return numeric;
+  auto named = callWithin<Addresses>(deadline, [host, port] { return getAddresses(host, port, 0); });
+  if (!named) return {{}, kTimedOut};
+  return std::move(*named);
+}
+
+int millisecondsUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::duration<double, std::milli>(deadline - Clock::now()).count();
+  return left <= 0 ? 0 : static_cast<int>(std::ceil(left));
+}
+
+std::string connectOne(const Address& address, Clock::time_point deadline) {
+  const int fd = ::socket(address.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return std::strerror(errno);
+  std::string error;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address.storage), address.length) != 0) {
+    if (errno != EINPROGRESS) {
+      error = std::strerror(errno);
+    } else {
+      pollfd p{fd, POLLOUT, 0};
+      int ready = 0;
+      for (;;) {
+        const int wait = millisecondsUntil(deadline);
+        if (wait == 0) break;
+        ready = ::poll(&p, 1, wait);
+        if (ready >= 0 || errno != EINTR) break;
+      }
+      if (ready < 0) {
+        error = std::strerror(errno);
+      } else if (ready == 0) {
+        error = kTimedOut;
+      } else {
+        int soError = 0;
+        socklen_t len = sizeof soError;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len) != 0) soError = errno;
+        if (soError != 0) error = std::strerror(soError);
+      }
+    }
+  }
+  ::close(fd);
+  return error;
+}
+
+}  // namespace
+
+InterfaceList networkInterfaces() {
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return {{}, std::strerror(errno)};
+  std::vector<InterfaceEntry> entries;
+  for (const ifaddrs* i = list; i; i = i->ifa_next) {
+    if (!i->ifa_name) continue;
+    const int family = i->ifa_addr ? i->ifa_addr->sa_family : AF_UNSPEC;
+    entries.push_back({i->ifa_name, (i->ifa_flags & IFF_UP) != 0, (i->ifa_flags & IFF_LOOPBACK) != 0,
+                       family == AF_INET || family == AF_INET6});
+  }
+  ::freeifaddrs(list);
+  return {mergeInterfaceEntries(entries), {}};
+}
+
+std::string tcpConnect(const std::string& host, int port, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  const Addresses addresses = lookUp(host, port, deadline);
+  if (!addresses.error.empty()) return addresses.error;
+  // The time left is shared among the addresses still to try, so that one that
+  // never answers does not take the others' turn.
+  std::string error = kTimedOut;
+  const size_t count = addresses.list.size();
+  for (size_t i = 0; i < count; ++i) {
+    const auto now = Clock::now();
+    if (now >= deadline) return kTimedOut;
+    error = connectOne(addresses.list[i], now + (deadline - now) / static_cast<long>(count - i));
+    if (error.empty()) return {};
+  }
+  return error;
+}
+
+Lookup resolveHost(const std::string& host, std::chrono::milliseconds timeout) {
+  const Addresses addresses = lookUp(host, 0, Clock::now() + timeout);
+  return {!addresses.list.empty(), addresses.error};
+}
+
+}  // namespace talverine::platform

@@ -1,0 +1,14 @@
+#pragma once
+// `/api/profile`: reads and replaces the user's profile.
+
+#include "core/http.h"
+
+namespace talverine {
+
+struct App;
+
+/// GET answers the profile; POST replaces it whole (normalized, `onboarded`
+/// set) and saves it; other methods are refused.
+Reply handleProfile(App& app, const Request& req);
+
+}  // namespace talverine

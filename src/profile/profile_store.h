@@ -1,0 +1,30 @@
+#pragma once
+// The profile's JSON form and its file, profile.json in the data folder.
+
+#include <optional>
+#include <string>
+
+#include "core/json_body.h"
+#include "profile/profile.h"
+
+namespace talverine {
+
+/// Every key, in field order.
+nlohmann::ordered_json toJson(const Profile& p);
+
+/// Decodes a JSON object (or null) into an empty profile: missing keys give
+/// empty text or false, unknown keys are ignored, member names match in any
+/// letter case. Nothing when any value has the wrong type or the value is
+/// not an object. The result is not normalized.
+std::optional<Profile> profileFromJson(const JsonValue& value);
+
+std::string profilePath(const std::string& dataDir);
+
+/// The profile of the file, normalized, with its switches as read; the
+/// defaults when the file is missing, unreadable or not wholly a profile.
+Profile loadProfile(const std::string& dataDir);
+
+/// Replaces profile.json whole; the write's error, empty on success.
+std::string saveProfile(const std::string& dataDir, const Profile& p);
+
+}  // namespace talverine

@@ -1,0 +1,157 @@
+// The profile and the history as the window sees them, and their files in the
+// data folder across restarts and crashes.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <thread>
+
+#include "running_app.h"
+
+namespace talverine::testing {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kCooking = R"({"analogy":"cooking","voice":true})";
+constexpr const char* kGarden = R"({"analogy":"garden","detail":"technical"})";
+
+/// A second program over the data folder of a first one's home.
+AppOptions sharingDataOf(const TempDir& home) {
+  return AppOptions{true, true, {{"LOCALAPPDATA", home / "appdata"}}};
+}
+
+std::string dataDirOf(const TempDir& home) {
+  return home / "appdata/Morvelan/Talverine";
+}
+
+json getJson(const RunningApp& app, const std::string& path) {
+  auto res = app.get(path);
+  if (!res || res->status != 200) return json("no answer");
+  return json::parse(res->body);
+}
+
+int statusOf(const httplib::Result& res) {
+  return res ? res->status : 0;
+}
+
+unsigned modeOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+TEST(ProfileHistory, ASavedProfileSurvivesARestart) {
+  TempDir shared;
+  json saved;
+  {
+    RunningApp first(sharingDataOf(shared));
+    ASSERT_TRUE(first.start());
+    EXPECT_EQ(getJson(first, "/api/profile")["onboarded"], false);
+    auto res = first.post("/api/profile", kCooking);
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    saved = json::parse(res->body);
+    EXPECT_EQ(saved["analogy"], "cooking");
+    EXPECT_EQ(saved["onboarded"], true);
+  }
+  RunningApp second(sharingDataOf(shared));
+  ASSERT_TRUE(second.start());
+  EXPECT_EQ(getJson(second, "/api/profile"), saved);
+}
+
+TEST(ProfileHistory, BodyNotEndedWithinSixtyFourKibibytesIsRefused) {
+  RunningApp app;
+  ASSERT_TRUE(app.start());
+  ASSERT_EQ(statusOf(app.post("/api/profile", kGarden)), 200);
+  const std::string before = readFile(app.dataDir() + "/profile.json");
+  auto res = app.post("/api/profile", R"({"voice":true,"detail":")" + std::string(70000, 'a') + "\"}");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 400);
+  EXPECT_EQ(res->body, "Données invalides\n");
+  EXPECT_EQ(readFile(app.dataDir() + "/profile.json"), before);
+  EXPECT_EQ(getJson(app, "/api/profile")["analogy"], "garden");
+}
+
+TEST(ProfileHistory, CorruptFilesNeverStopStartUp) {
+  TempDir shared;
+  writeFile(dataDirOf(shared) + "/profile.json", R"({"guidance":"quick","largeText":1})");
+  writeFile(dataDirOf(shared) + "/history.json", R"([{"at":"hier","key":"slow","result":"t"}])");
+  RunningApp app(sharingDataOf(shared));
+  ASSERT_TRUE(app.start());
+  EXPECT_EQ(getJson(app, "/api/profile")["guidance"], "step-by-step");
+  EXPECT_EQ(getJson(app, "/api/history"), json(nullptr));
+}
+
+TEST(ProfileHistory, DiagnosesFillTheHistoryWithinItsLimits) {
+  RunningApp app;
+  ASSERT_TRUE(app.start());
+  EXPECT_EQ(getJson(app, "/api/history"), json(nullptr));
+  for (int i = 0; i <= 50; ++i) {
+    const json answer = getJson(app, "/api/diagnose?key=k" + std::to_string(i));
+    ASSERT_EQ(answer["contextKey"], "k" + std::to_string(i));
+  }
+  const json file = json::parse(readFile(app.dataDir() + "/history.json"));
+  ASSERT_EQ(file.size(), 50u);
+  EXPECT_EQ(file.front()["key"], "k1");
+  EXPECT_EQ(file.back()["key"], "k50");
+
+  const json shown = getJson(app, "/api/history");
+  ASSERT_EQ(shown.size(), 30u);
+  EXPECT_EQ(shown.front()["key"], "k21");
+  EXPECT_EQ(shown.back()["key"], "k50");
+
+  const json trimmed = getJson(app, "/api/diagnose?key=%20slow%20");
+  EXPECT_EQ(trimmed["contextKey"], "slow");
+  const json after = json::parse(readFile(app.dataDir() + "/history.json"));
+  ASSERT_EQ(after.size(), 31u);
+  EXPECT_EQ(after.back()["key"], "slow");
+  EXPECT_EQ(after.back()["result"], trimmed["title"]);
+
+  EXPECT_FALSE(getJson(app, "/api/diagnose").contains("contextKey"));
+  EXPECT_EQ(getJson(app, "/api/history").back()["key"], "");
+}
+
+TEST(ProfileHistory, FilesAreOwnerOnlyInAnOwnerOnlyFolder) {
+  RunningApp app;
+  ASSERT_TRUE(app.start());
+  ASSERT_EQ(statusOf(app.post("/api/profile", "{}")), 200);
+  ASSERT_EQ(statusOf(app.get("/api/diagnose?key=usb")), 200);
+  EXPECT_EQ(modeOf(app.dataDir()), 0700u);
+  EXPECT_EQ(modeOf(app.dataDir() + "/profile.json"), 0600u);
+  EXPECT_EQ(modeOf(app.dataDir() + "/history.json"), 0600u);
+}
+
+TEST(ProfileHistory, AKillDuringAStreamOfSavesLeavesAReadableProfile) {
+  TempDir shared;
+  const std::set<std::string> sent = {"cooking", "garden"};
+  for (int round = 0; round < 4; ++round) {
+    RunningApp app(sharingDataOf(shared));
+    ASSERT_TRUE(app.start());
+    ASSERT_EQ(statusOf(app.post("/api/profile", kCooking)), 200);
+    std::atomic<bool> stop = false;
+    std::thread saver([&] {
+      for (int i = 0; !stop; ++i) app.post("/api/profile", i % 2 ? kCooking : kGarden);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100 + 90 * round));
+    ::kill(app.pid(), SIGKILL);
+    stop = true;
+    saver.join();
+    app.kill();
+
+    const json file = json::parse(readFile(dataDirOf(shared) + "/profile.json"), nullptr, false);
+    ASSERT_FALSE(file.is_discarded()) << "round " << round;
+    EXPECT_TRUE(sent.count(file.value("analogy", ""))) << file.dump();
+
+    RunningApp next(sharingDataOf(shared));
+    ASSERT_TRUE(next.start());
+    EXPECT_EQ(getJson(next, "/api/profile"), file) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace talverine::testing
