@@ -2,13 +2,13 @@
 
 #include <optional>
 
+#include "fake_probes.h"
 #include "security/protection_status.h"
-#include "security_fake_probes.h"
 
 namespace talverine {
 namespace {
 
-using testing::SecurityFakeProbes;
+using testing::FakeProbes;
 
 constexpr const char* kAvUnclear = "Je n’ai pas reçu une réponse assez claire pour confirmer ce point.";
 constexpr const char* kAvGood = "Votre protection antivirus est signalée comme active.";
@@ -69,7 +69,7 @@ class ProtectionVerdict : public ::testing::TestWithParam<ProtectionCase> {};
 
 TEST_P(ProtectionVerdict, LevelLinesTitleAndAdvice) {
   const ProtectionCase& c = GetParam();
-  SecurityFakeProbes probes;
+  FakeProbes probes;
   if (c.antivirus) probes.providers[platform::kProviderAntivirus] = {*c.antivirus, ""};
   if (c.firewall) probes.providers[platform::kProviderFirewall] = {*c.firewall, ""};
   Settings settings;
@@ -111,13 +111,13 @@ TEST(ProviderStatus, HealthValuesAndFailedReadings) {
   const std::pair<int64_t, const char*> table[] = {{0, "good"},    {1, "unmonitored"}, {2, "poor"},    {3, "snooze"},
                                                    {4, "unknown"}, {7, "unknown"},     {-1, "unknown"}};
   for (const auto& [health, text] : table) {
-    SecurityFakeProbes probes;
+    FakeProbes probes;
     probes.providers[platform::kProviderAntivirus] = {health, ""};
     const ProviderStatus s = securityProviderHealth(probes, platform::kProviderAntivirus);
     EXPECT_EQ(s.status, text) << health;
     EXPECT_EQ(s.error, "") << health;
   }
-  SecurityFakeProbes probes;
+  FakeProbes probes;
   probes.providers[platform::kProviderFirewall] = {0, "accès refusé"};  // a value beside an error is not trusted
   const ProviderStatus s = securityProviderHealth(probes, platform::kProviderFirewall);
   EXPECT_EQ(s.status, "unknown");

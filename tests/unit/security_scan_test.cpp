@@ -10,6 +10,7 @@
 
 #include "host/app.h"
 #include "security/security_scan_api.h"
+#include "temp_dir.h"
 
 namespace talverine {
 namespace {
@@ -32,9 +33,8 @@ std::string readAll(const fs::path& p) {
 class ScanTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "talverine-scan-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    root_ = templ;
+    ASSERT_FALSE(temp_.path().empty());
+    root_ = temp_.path();
     fs::create_directories(root_ / "bin");
     fs::create_directories(root_ / "home");
     fs::create_directories(root_ / "data");
@@ -49,14 +49,7 @@ class ScanTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value)
-        ::setenv(name.c_str(), value->c_str(), 1);
-      else
-        ::unsetenv(name.c_str());
-    }
-    std::error_code ec;
-    fs::remove_all(root_, ec);
+    for (const auto& [name, value] : saved_) putEnv(name, value);
   }
 
   void setEnv(const std::string& name, const std::optional<std::string>& value) {
@@ -64,10 +57,7 @@ class ScanTest : public ::testing::Test {
       const char* old = std::getenv(name.c_str());
       saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
     }
-    if (value)
-      ::setenv(name.c_str(), value->c_str(), 1);
-    else
-      ::unsetenv(name.c_str());
+    putEnv(name, value);
   }
 
   fs::path platformScanner(const char* folder) const {
@@ -82,9 +72,18 @@ class ScanTest : public ::testing::Test {
     fs::permissions(where, fs::perms(0755));
   }
 
+  testing::TempDir temp_;
   fs::path root_;
 
  private:
+  static void putEnv(const std::string& name, const std::optional<std::string>& value) {
+    if (value) {
+      ::setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      ::unsetenv(name.c_str());
+    }
+  }
+
   std::map<std::string, std::optional<std::string>> saved_;
 };
 
