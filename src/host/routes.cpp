@@ -1,3 +1,4 @@
+#include "desk/dashboard_api.h"
 #include "diagnostics/diagnose_api.h"
 #include "host/router.h"
 #include "host/session_api.h"
@@ -17,6 +18,7 @@ Router appRouter() {
           {"/api/history", true, 0, handleHistory},
           {"/api/diagnose", true, 0, handleDiagnose},
           {"/api/security/scan", true, 0, handleSecurityScan},
+          {"/api/dashboard", true, 0, handleDashboard},
           {"/api/quit", true, 0, handleQuit},
           {"/api/about", true, 0, handleAbout},
       },
