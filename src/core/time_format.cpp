@@ -111,7 +111,12 @@ std::optional<TimePoint> parseRfc3339(std::string_view s) {
   }
   if (pos != s.size()) return std::nullopt;
   const int64_t secs = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
-  return TimePoint(std::chrono::nanoseconds(secs * 1'000'000'000 + nanos));
+  // A time point counts nanoseconds in 64 bits: about the years 1678 to 2262.
+  int64_t total = 0;
+  if (__builtin_mul_overflow(secs, int64_t{1'000'000'000}, &total) || __builtin_add_overflow(total, nanos, &total)) {
+    return std::nullopt;
+  }
+  return TimePoint(std::chrono::nanoseconds(total));
 }
 
 }  // namespace talverine

@@ -4,9 +4,14 @@
 #include <string_view>
 
 #include "core/text.h"
+#include "diagnostics/backup.h"
 #include "diagnostics/fixed_answers.h"
 #include "diagnostics/guides.h"
 #include "diagnostics/health_overview.h"
+#include "diagnostics/internet_check.h"
+#include "diagnostics/processes.h"
+#include "diagnostics/slowness.h"
+#include "diagnostics/storage.h"
 #include "security/protection_status.h"
 
 namespace talverine {
@@ -27,7 +32,8 @@ Result protectionStatus(Probes& probes, const Settings& settings, const Profile&
 
 const std::map<std::string_view, Measurement>& measurements() {
   static const std::map<std::string_view, Measurement> table{
-      {"health", diagHealth},
+      {"slow", diagSlow},     {"processes", diagProcesses}, {"storage", diagStorage},
+      {"backup", diagBackup}, {"internet", diagInternet},   {"health", diagHealth},
       {"virus", protectionStatus},
   };
   return table;

@@ -1,4 +1,7 @@
+#include "advice/analyze_api.h"
+#include "desk/action_api.h"
 #include "desk/dashboard_api.h"
+#include "desk/file_search_api.h"
 #include "diagnostics/diagnose_api.h"
 #include "host/router.h"
 #include "host/session_api.h"
@@ -16,9 +19,14 @@ Router appRouter() {
           {"/launch", false, 0, handleLaunch},
           {"/api/profile", true, 65536, handleProfile},
           {"/api/history", true, 0, handleHistory},
+          {"/api/files/search", true, kFileSearchBodyLimit, handleFileSearch},
+          {"/api/files/open", true, kFileOpenBodyLimit, handleFileOpen},
           {"/api/diagnose", true, 0, handleDiagnose},
           {"/api/security/scan", true, 0, handleSecurityScan},
+          {"/api/analyze", true, kAnalyzeBodyLimit, handleAnalyze},
           {"/api/dashboard", true, 0, handleDashboard},
+          {"/api/action", true, kActionBodyLimit, handleAction},
+          {"/api/speak", true, kSpeakBodyLimit, handleSpeak},
           {"/api/quit", true, 0, handleQuit},
           {"/api/about", true, 0, handleAbout},
       },

@@ -2,6 +2,7 @@
 // Starting programs. Arguments always go as a vector, never through a shell.
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,16 @@ namespace talverine::platform {
 /// Starts a program without waiting for it. Empty on success, else the error.
 std::string startDetached(const std::string& program, const std::vector<std::string>& args,
                           const std::string& workDir = {});
+
+struct DetachedOutcome {
+  std::optional<int> exitCode;  // its exit status, when it ended within the wait
+  std::string error;            // it could not be started
+};
+
+/// Starts a program like startDetached and waits up to `limit` for it to end.
+/// A program still running then is left running, never killed.
+DetachedOutcome startDetachedAndWait(const std::string& program, const std::vector<std::string>& args,
+                                     std::chrono::milliseconds limit);
 
 struct RunOutcome {
   int exitCode = -1;     // the program's exit status when it ended by itself

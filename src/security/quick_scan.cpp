@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/text.h"
+#include "desk/personal_folders.h"
 #include "platform/env.h"
 
 namespace talverine {
@@ -48,20 +49,6 @@ std::vector<fs::path> defenderCandidates() {
   return out;
 }
 
-// The folders where the user's own files live and where a harmful download
-// usually lands.
-std::vector<std::string> personalFolders() {
-  std::vector<std::string> out;
-  const std::string home = platform::userHome();
-  if (home.empty()) return out;
-  for (const char* name : {"Documents", "Downloads", "Desktop", "Pictures"}) {
-    std::error_code ec;
-    const fs::path p = fs::path(home) / name;
-    if (fs::is_directory(p, ec)) out.push_back(p.string());
-  }
-  return out;
-}
-
 }  // namespace
 
 nlohmann::ordered_json toJson(const SecurityScanState& s) {
@@ -86,8 +73,10 @@ std::optional<ScannerCommand> findQuickScanner() {
     return ScannerCommand{std::move(defender), {"-Scan", "-ScanType", "1"}, std::nullopt};
   }
   std::string clamscan = platform::findOnPath("clamscan");
-  std::vector<std::string> folders = personalFolders();
-  if (clamscan.empty() || folders.empty()) return std::nullopt;
+  if (clamscan.empty()) return std::nullopt;
+  // The user's own folders: where a harmful download or attachment usually lands.
+  const std::vector<std::string> folders = knownSearchRoots();
+  if (folders.empty()) return std::nullopt;
   // "--" keeps a folder whose name begins with a dash from reading as an option.
   std::vector<std::string> args = {"--recursive", "--infected", "--"};
   args.insert(args.end(), folders.begin(), folders.end());

@@ -63,7 +63,8 @@ struct ScannerCommand {
 std::string defenderScannerPath();
 
 /// The quick scan to run: Defender's when present, else ClamAV's clamscan (on
-/// the search path) over the user's personal folders; nothing when neither is.
+/// the search path) over the user's personal folders (those the file search
+/// knows); nothing when neither is, or when no personal folder exists.
 std::optional<ScannerCommand> findQuickScanner();
 
 /// The message for a scanner's end: too long when the limit was reached; the

@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/backup.h"
 #include "diagnostics/fixed_answers.h"
+#include "diagnostics/internet_check.h"
+#include "diagnostics/processes.h"
+#include "diagnostics/slowness.h"
+#include "diagnostics/storage.h"
+#include "fake_probes.h"
 
 namespace talverine {
 namespace {
@@ -150,6 +156,33 @@ TEST_F(Dispatcher, KeysOutsideTheTableGetTheFallbackAndNothingElse) {
                                 "guideusb", "analyse", "message-suspect", "internet-box\n"}) {
     EXPECT_EQ(run(key), fallback) << "'" << key << "'";
     EXPECT_EQ(fixedAnswer(key, settings), std::nullopt) << "'" << key << "'";
+  }
+}
+
+TEST(DispatcherMeasures, MeasuringKeysRunTheirDiagnosisWithTheProfile) {
+  using Measurement = Result (*)(Probes&, const Settings&, const Profile&);
+  const std::pair<std::string, Measurement> cases[] = {
+      {"slow", diagSlow},     {"processes", diagProcesses}, {"storage", diagStorage},
+      {"backup", diagBackup}, {"internet", diagInternet},
+  };
+  // A machine with something to say on every point, the same for both runs.
+  const auto machine = [] {
+    testing::FakeProbes probes;
+    probes.processorLoads(std::vector<double>(8, 70));
+    probes.memoryLoads({50}, 8ull << 30, 4ull << 30);
+    probes.disk = {10, 100, {}};
+    probes.interfaces.interfaces = {{"eth0", true, false, 1}};
+    probes.processes = {{"bash", 4096}};
+    return probes;
+  };
+  Profile technical;
+  technical.detail = "technical";
+  for (const auto& [key, measure] : cases) {
+    SCOPED_TRACE(key);
+    testing::FakeProbes viaTable = machine(), direct = machine();
+    const Result r = diagnose(key, technical, viaTable, supportOnLoopback());
+    EXPECT_EQ(r, measure(direct, supportOnLoopback(), technical));
+    EXPECT_NE(r.title, "Je n’ai pas encore reconnu cette situation");
   }
 }
 

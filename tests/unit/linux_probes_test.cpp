@@ -11,6 +11,7 @@
 #include "diagnostics/network_probes.h"
 #include "diagnostics/system_load.h"
 #include "diagnostics/top_processes.h"
+#include "fake_probes.h"
 #include "platform/linux/call_within.h"
 #include "platform/linux/proc_parsers.h"
 
@@ -110,28 +111,17 @@ TEST(ProcParsers, InterfaceEntriesMergeByNameInFirstSeenOrder) {
   EXPECT_FALSE(merged[1].up);
   EXPECT_EQ(merged[1].addressCount, 0);
 
-  struct Stub : Probes {
-    InterfaceList list;
-    MemoryStatus memoryStatus() override { return {}; }
-    DiskSpace diskSpace() override { return {}; }
-    SystemTimes systemTimes() override { return {}; }
-    InterfaceList networkInterfaces() override { return list; }
-    ConnectTiming tcpConnect(const std::string&, int, milliseconds) override { return {}; }
-    Lookup resolveHost(const std::string&, milliseconds) override { return {}; }
-    std::vector<ProcessMemory> processList() override { return {}; }
-    ProviderHealth securityProviderHealth(uint32_t) override { return {}; }
-    void pause(milliseconds) override {}
-  } stub;
-  stub.list = {merged, ""};
-  const ActiveInterfaces disconnected = activeInterfaces(stub);
+  talverine::testing::FakeProbes probes;
+  probes.interfaces = {merged, ""};
+  const ActiveInterfaces disconnected = activeInterfaces(probes);
   EXPECT_TRUE(disconnected.names.empty());
   EXPECT_EQ(disconnected.error, "");
 
   const std::vector<InterfaceEntry> connected = {{"lo", true, true, false},     {"eth0", true, false, false},
                                                  {"wlan0", true, false, false}, {"lo", true, true, true},
                                                  {"wlan0", true, false, true},  {"wlan0", true, false, true}};
-  stub.list = {mergeInterfaceEntries(connected), ""};
-  EXPECT_EQ(activeInterfaces(stub).names, std::vector<std::string>{"wlan0"});
+  probes.interfaces = {mergeInterfaceEntries(connected), ""};
+  EXPECT_EQ(activeInterfaces(probes).names, std::vector<std::string>{"wlan0"});
 }
 
 TEST(CallWithin, StopsWaitingAtTheDeadline) {

@@ -42,6 +42,7 @@ class ScanTest : public ::testing::Test {
     setEnv("ProgramFiles", (root_ / "programfiles").string());
     setEnv("PATH", (root_ / "bin").string());  // no scanner of the machine's own
     setEnv("HOME", (root_ / "home").string());
+    for (const char* name : {"USERPROFILE", "XDG_CONFIG_HOME", "OneDrive"}) setEnv(name, std::nullopt);
     setEnv("TALVERINE_TEST_SCANNER_LOG", scannerLog().string());
     setEnv("TALVERINE_TEST_SCANNER_OUTPUT", std::nullopt);
     setEnv("TALVERINE_TEST_SCANNER_EXIT", std::nullopt);

@@ -38,10 +38,10 @@ void reapLater(pid_t pid) {
   }).detach();
 }
 
-}  // namespace
-
-std::string startDetached(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& workDir) {
+// In a session of its own, so that it outlives us and no signal of ours
+// reaches it; input from /dev/null.
+std::string spawnDetached(const std::string& program, const std::vector<std::string>& args, const std::string& workDir,
+                          pid_t& pid) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -50,13 +50,45 @@ std::string startDetached(const std::string& program, const std::vector<std::str
   posix_spawnattr_init(&attr);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
   auto argv = argvFor(program, args);
-  pid_t pid = 0;
   const int rc = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
-  if (rc != 0) return std::strerror(rc);
+  return rc == 0 ? std::string() : std::strerror(rc);
+}
+
+}  // namespace
+
+std::string startDetached(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& workDir) {
+  pid_t pid = 0;
+  if (std::string err = spawnDetached(program, args, workDir, pid); !err.empty()) return err;
   reapLater(pid);
   return {};
+}
+
+DetachedOutcome startDetachedAndWait(const std::string& program, const std::vector<std::string>& args,
+                                     std::chrono::milliseconds limit) {
+  DetachedOutcome out;
+  pid_t pid = 0;
+  out.error = spawnDetached(program, args, {}, pid);
+  if (!out.error.empty()) return out;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    int status = 0;
+    const pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) {
+      out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return out;
+    }
+    if (r < 0 && errno != EINTR) {
+      out.error = std::strerror(errno);
+      return out;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  reapLater(pid);
+  return out;
 }
 
 RunOutcome runHidden(const std::string& program, const std::vector<std::string>& args,

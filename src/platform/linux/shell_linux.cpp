@@ -14,16 +14,16 @@
 
 namespace talverine::platform {
 
-// xdg-open reports whether the desktop took the target. Some desktops keep it
-// running while the opened program runs: still running after a few seconds
-// means the opener was started and took the target.
+// xdg-open ends with status 0 once the desktop took the target, and with
+// another status when nothing could open it. On desktops where it runs the
+// chosen program in the foreground it is still there after the wait: it took
+// the target, and it is left running, since ending it would end that program.
 std::string shellOpen(const std::string& target) {
   const std::string opener = findOnPath("xdg-open");
   if (opener.empty()) return std::string(kShellOpenFailed);
-  const RunOutcome run = runHidden(opener, {target}, std::chrono::seconds(5));
-  if (!run.error.empty()) return std::string(kShellOpenFailed);
-  if (run.timedOut || run.exitCode == 0) return {};
-  return std::string(kShellOpenFailed);
+  const DetachedOutcome run = startDetachedAndWait(opener, {target}, std::chrono::seconds(5));
+  if (!run.error.empty() || (run.exitCode && *run.exitCode != 0)) return std::string(kShellOpenFailed);
+  return {};
 }
 
 void showMessage(const std::string& title, const std::string& text) {

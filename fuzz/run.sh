@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each over its corpus for a few
+# seconds (FUZZ_SECONDS, default 8). Prints executions and crashes per target.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-8}
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+status=0
+for target in build/fuzz/fuzz/*_fuzz; do
+  name=$(basename "$target"); name=${name%_fuzz}
+  corpus=fuzz/corpus/$name
+  work=$(mktemp -d)
+  if "$target" -max_total_time="$seconds" -max_len=200000 -rss_limit_mb=4096 "$work" "$corpus" >"$work/log" 2>&1; then
+    runs=$(grep -oE 'Done [0-9]+ runs' "$work/log" | grep -oE '[0-9]+' || echo "?")
+    echo "fuzz $name: $runs executions, no crash"
+  else
+    echo "fuzz $name: CRASH"; tail -40 "$work/log"; status=1
+  fi
+  rm -rf "$work"
+done
+exit $status

@@ -1,0 +1,144 @@
+#include "desk/personal_folders.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "core/text.h"
+#include "desk/file_paths.h"
+#include "platform/dir_walk.h"
+#include "platform/env.h"
+#include "platform/files.h"
+
+namespace talverine {
+namespace {
+
+struct PersonalKind {
+  std::string_view folderName;  // its name in the home folder
+  std::string_view userDirsKey;
+  std::string_view friendlyName;
+};
+
+constexpr std::array<PersonalKind, 4> kPersonalKinds{{
+    {"Documents", "XDG_DOCUMENTS_DIR", "Documents"},
+    {"Downloads", "XDG_DOWNLOAD_DIR", "Téléchargements"},
+    {"Desktop", "XDG_DESKTOP_DIR", "Bureau"},
+    {"Pictures", "XDG_PICTURES_DIR", "Images"},
+}};
+
+constexpr std::string_view kHomeFolderName = "Votre dossier personnel";
+
+std::string homeFolder() {
+  if (std::string profile = platform::envOrEmpty("USERPROFILE"); !profile.empty()) return profile;
+  return platform::userHome();
+}
+
+std::string userDirsFileText(const std::string& home) {
+  std::string configDir = platform::envOrEmpty("XDG_CONFIG_HOME");
+  if (configDir.empty()) configDir = platform::joinPath(home, ".config");
+  return platform::readFileText(platform::joinPath(configDir, "user-dirs.dirs")).value_or("");
+}
+
+// The value of a KEY="..." line: "$HOME" stands for the home folder, a
+// backslash keeps the next character; any other form is not supported.
+std::optional<std::string> userDirsValue(std::string_view quoted, std::string_view home) {
+  if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') return std::nullopt;
+  std::string_view inner = quoted.substr(1, quoted.size() - 2);
+  std::string out;
+  if (inner.starts_with("$HOME")) {
+    out = home;
+    inner.remove_prefix(5);
+  } else if (!inner.starts_with('/')) {
+    return std::nullopt;
+  }
+  for (size_t i = 0; i < inner.size(); ++i) {
+    if (inner[i] == '\\' && i + 1 < inner.size()) ++i;
+    out += inner[i];
+  }
+  return cleanPath(out);
+}
+
+}  // namespace
+
+std::vector<PersonalFolder> parseUserDirs(std::string_view text, std::string_view home) {
+  std::vector<PersonalFolder> found;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const std::string_view line = trim(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const size_t eq = line.find('=');
+    if (line.starts_with('#') || eq == std::string_view::npos) continue;
+    for (const PersonalKind& kind : kPersonalKinds) {
+      if (trim(line.substr(0, eq)) != kind.userDirsKey) continue;
+      const auto path = userDirsValue(trim(line.substr(eq + 1)), home);
+      // A folder set to the home itself is the desktop's way to say "none".
+      if (path && !pathWithin(home, *path)) found.push_back(PersonalFolder{*path, kind.friendlyName});
+    }
+  }
+  return found;
+}
+
+HomeLayout currentHomeLayout() {
+  HomeLayout layout;
+  const std::string home = homeFolder();
+  if (home.empty()) return layout;
+  layout.home = cleanPath(home);
+  const auto desktopFolders = parseUserDirs(userDirsFileText(layout.home), layout.home);
+  for (const PersonalKind& kind : kPersonalKinds) {
+    const std::string usual = cleanPath(platform::joinPath(layout.home, kind.folderName));
+    layout.personalFolders.push_back(PersonalFolder{usual, kind.friendlyName});
+    for (const PersonalFolder& placed : desktopFolders) {
+      if (placed.friendlyName == kind.friendlyName && pathKey(placed.path) != pathKey(usual)) {
+        layout.personalFolders.push_back(placed);
+      }
+    }
+  }
+  if (std::string oneDrive = platform::envOrEmpty("OneDrive"); !oneDrive.empty()) {
+    layout.oneDrive = cleanPath(oneDrive);
+  }
+  return layout;
+}
+
+std::vector<std::string> knownSearchRoots(const HomeLayout& layout) {
+  std::vector<std::string> candidates;
+  for (const PersonalFolder& folder : layout.personalFolders) candidates.push_back(folder.path);
+  if (!layout.home.empty() && !layout.oneDrive.empty()) {
+    candidates.push_back(cleanPath(platform::joinPath(layout.oneDrive, "Documents")));
+    candidates.push_back(cleanPath(platform::joinPath(layout.oneDrive, "Pictures")));
+    candidates.push_back(layout.oneDrive);
+  }
+  std::vector<std::string> roots;
+  std::vector<std::string> keys;
+  for (std::string& candidate : candidates) {
+    const auto details = platform::fileDetails(candidate);
+    if (!details || !details->folder) continue;
+    std::string key = pathKey(candidate);
+    if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+    keys.push_back(std::move(key));
+    roots.push_back(std::move(candidate));
+  }
+  return roots;
+}
+
+std::string friendlyFolder(std::string_view folder, const HomeLayout& layout) {
+  const std::string cleaned = cleanPath(folder);
+  for (const PersonalFolder& personal : layout.personalFolders) {
+    if (pathWithin(cleaned, personal.path)) return std::string(personal.friendlyName);
+  }
+  const auto relative = layout.home.empty() ? std::nullopt : relativePath(layout.home, cleaned);
+  if (!relative || *relative == ".." || relative->starts_with(std::string("..") + platform::pathSeparator())) {
+    return lastElement(cleaned);
+  }
+  if (*relative == ".") return std::string(kHomeFolderName);
+  return *relative;
+}
+
+bool pathInKnownRoots(std::string_view path) {
+  const std::string cleaned = cleanPath(path);
+  for (const std::string& root : knownSearchRoots()) {
+    if (pathWithin(cleaned, root)) return true;
+  }
+  return false;
+}
+
+}  // namespace talverine

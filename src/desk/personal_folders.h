@@ -1,0 +1,46 @@
+#pragma once
+// Where the user's own files are: the home folder, the four personal folders
+// (also where the desktop's user-dirs file puts them) and OneDrive; what they
+// are called in plain words; whether a path lies inside them.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace talverine {
+
+struct PersonalFolder {
+  std::string path;               // cleaned
+  std::string_view friendlyName;  // "Documents", "Téléchargements", "Bureau" or "Images"
+};
+
+struct HomeLayout {
+  std::string home;  // cleaned; empty when the home folder cannot be found
+  /// Documents, Downloads, Desktop, Pictures under their usual names in the
+  /// home folder, each followed by where the user-dirs file puts it, if
+  /// elsewhere. Empty without a home folder.
+  std::vector<PersonalFolder> personalFolders;
+  std::string oneDrive;  // cleaned; empty when OneDrive is not set
+};
+
+/// Read afresh from the environment and the user-dirs file: USERPROFILE when
+/// set, else the user's home.
+HomeLayout currentHomeLayout();
+
+/// The personal folders that exist, in order, then OneDrive's Documents,
+/// Pictures and the OneDrive folder itself; each listed once.
+std::vector<std::string> knownSearchRoots(const HomeLayout& layout = currentHomeLayout());
+
+/// The folder in plain words: the friendly name of the personal folder holding
+/// it, "Votre dossier personnel" for the home itself, its path relative to the
+/// home, or its last element when it lies outside the home.
+std::string friendlyFolder(std::string_view folder, const HomeLayout& layout = currentHomeLayout());
+
+/// Whether the path, cleaned, is one of knownSearchRoots() or lies inside one.
+bool pathInKnownRoots(std::string_view path);
+
+/// The four personal folders that a user-dirs file (KEY="$HOME/name" lines)
+/// puts somewhere other than the home itself or a folder around it.
+std::vector<PersonalFolder> parseUserDirs(std::string_view text, std::string_view home);
+
+}  // namespace talverine
