@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/text.h"
+#include "diagnostics/answer.h"
 #include "diagnostics/backup.h"
 #include "diagnostics/fixed_answers.h"
 #include "diagnostics/storage.h"
@@ -29,35 +30,21 @@ const std::map<std::string_view, std::string_view>& fixedAnswerOf() {
   return table;
 }
 
-Result connectionGuide() {
-  Result r;
-  r.level = "check";
-  r.title = kConnectionTitle;
-  r.summary = kConnectionSummary;
-  r.actions = {{"Vérifier Internet", "diagnose", "internet"}};
-  return r;
-}
-
-Result fallbackGuide() {
-  Result r;
-  r.level = "unknown";
-  r.title = kFallbackTitle;
-  r.summary = kFallbackSummary;
-  return r;
-}
-
 }  // namespace
 
 Result guideResult(std::string_view guideKey, Probes& probes, const Settings& settings, const Profile& profile) {
   const std::string_view key = trim(guideKey);
   if (const auto it = fixedAnswerOf().find(key); it != fixedAnswerOf().end()) {
-    if (auto answer = fixedAnswer(it->second, settings)) return *std::move(answer);
+    if (auto fixed = fixedAnswer(it->second, settings)) return *std::move(fixed);
   }
-  if (key == "wifi" || key == "network" || key == "airplane") return connectionGuide();
+  if (key == "wifi" || key == "network" || key == "airplane") {
+    return answer("check", std::string(kConnectionTitle), std::string(kConnectionSummary), {},
+                  {{"Vérifier Internet", "diagnose", "internet"}});
+  }
   if (key == "storage") return diagStorage(probes, settings, profile);
   if (key == "backup") return diagBackup(probes, settings, profile);
   if (key == "security") return securityHealthCheck(probes, settings);
-  return fallbackGuide();
+  return answer("unknown", std::string(kFallbackTitle), std::string(kFallbackSummary));
 }
 
 }  // namespace talverine
