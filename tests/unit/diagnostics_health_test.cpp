@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HealthWalk, ::testing::ValuesIn(kWalkCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The four areas as the diagnoses themselves judge them on the same machine.
-TEST(HealthOverview, ReadsEachDiagnosisOnce) {
+TEST(HealthOverview, LinesAreTheDiagnosesOwnVerdicts) {
   Settings settings;
   settings.supportHost = "localhost";
   settings.reachabilityTarget = "127.0.0.1";
