@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/https_client.h"
 #include "core/settings.h"
 #include "diagnostics/probes.h"
 #include "host/quit_channel.h"
@@ -22,6 +23,8 @@ struct App {
   const std::string dataDir;
   const std::string token;
   QuitChannel quit;
+  // Outbound requests to the support site.
+  const HttpsClient httpClient{HttpsClient::shared(settings)};
   std::shared_ptr<Probes> probes;  // how diagnoses read the machine
   std::chrono::milliseconds scanLimit = kQuickScanLimit;  // tests shorten it
 

@@ -9,6 +9,7 @@
 #include "profile/history_api.h"
 #include "profile/profile_api.h"
 #include "security/security_scan_api.h"
+#include "update/update_api.h"
 
 namespace talverine {
 
@@ -27,6 +28,8 @@ Router appRouter() {
           {"/api/dashboard", true, 0, handleDashboard},
           {"/api/action", true, kActionBodyLimit, handleAction},
           {"/api/speak", true, kSpeakBodyLimit, handleSpeak},
+          {"/api/update/check", true, 0, handleUpdateCheck},
+          {"/api/update/install", true, 0, handleUpdateInstall},
           {"/api/quit", true, 0, handleQuit},
           {"/api/about", true, 0, handleAbout},
       },
