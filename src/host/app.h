@@ -10,6 +10,7 @@
 #include "host/quit_channel.h"
 #include "profile/history.h"
 #include "profile/profile.h"
+#include "security/quick_scan.h"
 
 namespace talverine {
 
@@ -25,11 +26,13 @@ struct App {
   // Outbound requests to the support site.
   const HttpsClient httpClient{HttpsClient::shared(settings)};
   std::shared_ptr<Probes> probes;  // how diagnoses read the machine
+  std::chrono::milliseconds scanLimit = kQuickScanLimit;  // tests shorten it
 
   std::mutex mu;  // guards the profile and the history
   Profile profile;
   History history;
   std::mutex scanMu;  // guards the scan state; never held together with mu
+  SecurityScanState scanState;
 };
 
 }  // namespace talverine
