@@ -11,7 +11,12 @@ packages=(
   openssl ca-certificates tzdata
 )
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(nodejs npm chromium wrk nginx-light imagemagick)
+  # The emoji font lets the browser tests' screenshots show the page's icons.
+  packages+=(nodejs npm chromium fonts-noto-color-emoji wrk nginx-light imagemagick)
+fi
+if [[ "${1:-}" == "--assets" ]]; then
+  # Redrawing the page's pictures (scripts/make-assets.sh).
+  packages+=(librsvg2-bin fonts-dejavu-core)
 fi
 
 missing=()

@@ -19,9 +19,12 @@ Pattern::Pattern(std::string_view expression) {
   PCRE2_SIZE errorOffset = 0;
   auto compiled = std::make_shared<Compiled>();
   // UCP gives `\b` and case folding the Unicode meaning of "letter";
-  // MATCH_INVALID_UTF lets any pasted bytes be searched without an error.
+  // MATCH_INVALID_UTF lets any pasted bytes be searched without an error;
+  // DOLLAR_ENDONLY keeps `$` at the very end of the text, never before a
+  // final line feed.
   compiled->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expression.data()), expression.size(),
-                                 PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, &errorCode, &errorOffset, nullptr);
+                                 PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF | PCRE2_DOLLAR_ENDONLY, &errorCode,
+                                 &errorOffset, nullptr);
   if (!compiled->code) {
     PCRE2_UCHAR message[256];
     pcre2_get_error_message(errorCode, message, sizeof message);

@@ -1,6 +1,7 @@
 #pragma once
 // Regular expressions compiled once and shared read-only by every request.
-// Unicode-aware: `\b`, `\w` and `(?i)` treat accented letters as letters.
+// Unicode-aware: `\b`, `\w` and `(?i)` treat accented letters as letters;
+// `$` matches only at the very end of the text.
 
 #include <memory>
 #include <string_view>

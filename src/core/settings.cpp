@@ -6,6 +6,7 @@ Settings Settings::fromBuild() {
   Settings s;
   s.supportHost = TALVERINE_SUPPORT_HOST;
   s.reachabilityTarget = TALVERINE_REACHABILITY_TARGET;
+  s.supportPort = TALVERINE_SUPPORT_PORT;
   return s;
 }
 

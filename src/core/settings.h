@@ -12,9 +12,9 @@ inline constexpr std::string_view kVersion = "0.6.0";
 inline constexpr std::string_view kUserAgent = "MorvelanTalverine/0.6.0";
 
 struct Settings {
-  std::string supportHost;         // reached over https on port 443
+  std::string supportHost;         // reached over https on supportPort
   std::string reachabilityTarget;  // an IP address dialled on TCP 443
-  int supportPort = 443;           // tests point this at a local stand-in
+  int supportPort = 443;           // 443 but in the development build and tests
   std::string extraCaFile;         // tests only: one more trusted authority
 
   /// The values this program was built with.

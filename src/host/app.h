@@ -4,11 +4,13 @@
 #include <mutex>
 #include <string>
 
+#include "core/https_client.h"
 #include "core/settings.h"
 #include "diagnostics/probes.h"
 #include "host/quit_channel.h"
 #include "profile/history.h"
 #include "profile/profile.h"
+#include "security/quick_scan.h"
 
 namespace talverine {
 
@@ -21,12 +23,16 @@ struct App {
   const std::string dataDir;
   const std::string token;
   QuitChannel quit;
+  // Outbound requests to the support site.
+  const HttpsClient httpClient{HttpsClient::shared(settings)};
   std::shared_ptr<Probes> probes;  // how diagnoses read the machine
+  std::chrono::milliseconds scanLimit = kQuickScanLimit;  // tests shorten it
 
   std::mutex mu;  // guards the profile and the history
   Profile profile;
   History history;
   std::mutex scanMu;  // guards the scan state; never held together with mu
+  SecurityScanState scanState;
 };
 
 }  // namespace talverine

@@ -1,5 +1,6 @@
 #include "advice/analyze_api.h"
 #include "desk/action_api.h"
+#include "desk/dashboard_api.h"
 #include "desk/file_search_api.h"
 #include "diagnostics/diagnose_api.h"
 #include "host/router.h"
@@ -7,6 +8,8 @@
 #include "host/static_files.h"
 #include "profile/history_api.h"
 #include "profile/profile_api.h"
+#include "security/security_scan_api.h"
+#include "update/update_api.h"
 
 namespace talverine {
 
@@ -20,9 +23,13 @@ Router appRouter() {
           {"/api/files/search", true, kFileSearchBodyLimit, handleFileSearch},
           {"/api/files/open", true, kFileOpenBodyLimit, handleFileOpen},
           {"/api/diagnose", true, 0, handleDiagnose},
+          {"/api/security/scan", true, 0, handleSecurityScan},
           {"/api/analyze", true, kAnalyzeBodyLimit, handleAnalyze},
+          {"/api/dashboard", true, 0, handleDashboard},
           {"/api/action", true, kActionBodyLimit, handleAction},
           {"/api/speak", true, kSpeakBodyLimit, handleSpeak},
+          {"/api/update/check", true, 0, handleUpdateCheck},
+          {"/api/update/install", true, 0, handleUpdateInstall},
           {"/api/quit", true, 0, handleQuit},
           {"/api/about", true, 0, handleAbout},
       },

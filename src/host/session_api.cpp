@@ -1,5 +1,6 @@
 #include "host/session_api.h"
 
+#include "core/support_site.h"
 #include "host/token.h"
 
 namespace talverine {
@@ -13,8 +14,11 @@ Reply handleLaunch(App& app, const Request& req) {
   return r;
 }
 
-Reply handleAbout(App&, const Request&) {
-  return jsonReply(nlohmann::json{{"name", kProductName}, {"version", kVersion}});
+// The page builds the support hand-off address itself, so it learns the site
+// (a build setting) here rather than holding a copy of its own.
+Reply handleAbout(App& app, const Request&) {
+  return jsonReply(
+      nlohmann::json{{"name", kProductName}, {"version", kVersion}, {"supportSite", supportUrl(app.settings, "")}});
 }
 
 Reply handleQuit(App& app, const Request& req) {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/support_site.h"
 #include "running_app.h"
 
 namespace talverine::testing {
@@ -61,8 +62,10 @@ TEST_F(AnalyzeApi, AnswersAreAdaptedAndRecordedByTitleOnly) {
   }
   const auto check = analyze(message("colis"));
   EXPECT_EQ(check["why"], "il concerne un paiement, un virement ou une demande financière.");
-  EXPECT_EQ(check["actions"], nlohmann::json::parse(R"([{"label":"Faire vérifier avec Morvelan","kind":"url",
-                                       "value":"https://localhost/verifier"}])"));
+  const nlohmann::json action{{"label", "Faire vérifier avec Morvelan"},
+                              {"kind", "url"},
+                              {"value", supportUrl(Settings::fromBuild(), "/verifier")}};
+  EXPECT_EQ(check["actions"], nlohmann::json::array({action}));
 
   EXPECT_EQ(readFile(app_.dataDir() + "/history.json").find("Zorglub"), std::string::npos);
   EXPECT_EQ(app_.logText().find("Zorglub"), std::string::npos);

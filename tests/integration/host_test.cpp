@@ -62,7 +62,7 @@ TEST_F(Host, GateAndRoutesAnswerEveryCaseWithTheSecurityHeaders) {
       {"folder without index", "GET", "/assets/", true, {}, 404, ""},
       {"climbing out of the tree", "GET", "/../CMakeLists.txt", true, {}, 404, ""},
       {"encoded climbing", "GET", "/%2e%2e/CMakeLists.txt", true, {}, 404, ""},
-      {"about", "GET", "/api/about", true, {}, 200, "{\"name\":\"Morvelan Talverine\",\"version\":\"0.6.0\"}\n"},
+      {"about", "GET", "/api/about", true, {}, 200, "{\"name\":\"Morvelan Talverine\",\"supportSite\":\"https://localhost:20443\",\"version\":\"0.6.0\"}\n"},
       {"about with any method", "PUT", "/api/about", true, "1", 200, ""},
   };
   for (const auto& c : cases) {

@@ -11,21 +11,9 @@
 #include <optional>
 #include <string>
 
+#include "temp_dir.h"
+
 namespace talverine::testing {
-
-/// A temporary folder removed with everything in it at destruction.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
-
- private:
-  std::string path_;
-};
 
 /// Writes a file, creating its folders; `executable` sets mode 0755.
 void writeFile(const std::string& path, const std::string& content, bool executable = false);

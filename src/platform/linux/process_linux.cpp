@@ -141,10 +141,28 @@ RunOutcome runHidden(const std::string& program, const std::vector<std::string>&
     }
   }
   ::close(pipeFds[0]);
-  if (out.timedOut) ::kill(-pid, SIGKILL);
 
+  // A program may close its output and go on running: the limit still holds.
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  auto nap = std::chrono::milliseconds(1);
+  while (!out.timedOut) {
+    const pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) break;
+    if (r < 0 && errno != EINTR) {
+      out.error = std::strerror(errno);
+      return out;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      out.timedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(nap);
+    nap = std::min(nap * 2, std::chrono::milliseconds(100));
+  }
+  if (out.timedOut) {
+    ::kill(-pid, SIGKILL);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
   }
   if (!out.timedOut) {
     if (WIFEXITED(status)) out.exitCode = WEXITSTATUS(status);

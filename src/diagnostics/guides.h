@@ -1,0 +1,19 @@
+#pragma once
+// The answers to "guide-" keys: a guide never opens a window of the system;
+// it answers here with the matching answer, and the walk-through is added
+// afterwards by the adaptation to the profile.
+
+#include <string_view>
+
+#include "core/result.h"
+#include "core/settings.h"
+#include "diagnostics/probes.h"
+#include "profile/profile.h"
+
+namespace talverine {
+
+/// The answer for a guide key (what follows "guide-"), trimmed here, then
+/// compared exactly; an unknown key gets the guides' own fallback.
+Result guideResult(std::string_view guideKey, Probes& probes, const Settings& settings, const Profile& profile);
+
+}  // namespace talverine

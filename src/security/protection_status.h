@@ -1,0 +1,34 @@
+#pragma once
+// How the installed antivirus and the firewall report their own health, and
+// the answer built from the two readings.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/result.h"
+#include "core/settings.h"
+#include "diagnostics/probes.h"
+
+namespace talverine {
+
+inline constexpr std::string_view kSecurityStateUnavailable = "état de sécurité indisponible";
+
+struct ProviderStatus {
+  std::string status;  // "good", "unmonitored", "poor", "snooze" or "unknown"
+  std::string error;   // kSecurityStateUnavailable when the reading failed
+};
+
+/// The status text of a security-centre health value: 0 good, 1 unmonitored,
+/// 2 poor, 3 snooze, anything else unknown.
+std::string providerStatusText(int64_t health);
+
+/// One provider's status (platform::kProviderAntivirus or kProviderFirewall);
+/// a failed reading gives "unknown" with the error.
+ProviderStatus securityProviderHealth(Probes& probes, uint32_t provider);
+
+/// Reads the antivirus, then the firewall, afresh, and explains them in two
+/// check lines and one verdict that is never "unknown". Never fails.
+Result securityHealthCheck(Probes& probes, const Settings& settings);
+
+}  // namespace talverine

@@ -1,0 +1,96 @@
+#include "security/quick_scan.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/text.h"
+#include "desk/personal_folders.h"
+#include "platform/env.h"
+
+namespace talverine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kZeroTime = "0001-01-01T00:00:00Z";
+constexpr std::string_view kDefenderProgram = "MpCmdRun.exe";
+// ClamAV's command-line scanner reports a detection with this status.
+constexpr int kClamscanFound = 1;
+
+nlohmann::ordered_json timeJson(const std::optional<TimePoint>& t) {
+  return t ? rfc3339Nanos(*t) : std::string(kZeroTime);
+}
+
+bool isFileNotFolder(const fs::path& p) {
+  std::error_code ec;
+  const auto st = fs::status(p, ec);
+  return !ec && fs::exists(st) && !fs::is_directory(st);
+}
+
+std::vector<fs::path> defenderCandidates() {
+  std::vector<fs::path> out;
+  if (const std::string data = platform::envOrEmpty("ProgramData"); !data.empty()) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(data) / "Microsoft" / "Windows Defender" / "Platform", ec), end;
+         !ec && it != end; it.increment(ec)) {
+      names.push_back(it->path().filename().string());
+    }
+    if (ec) names.clear();
+    // Text order, not version order: "4.18.9000.1-0" comes before "4.18.24090.11-0".
+    std::sort(names.begin(), names.end(), std::greater<>());
+    for (const auto& name : names) {
+      out.push_back(fs::path(data) / "Microsoft" / "Windows Defender" / "Platform" / name / kDefenderProgram);
+    }
+  }
+  if (const std::string files = platform::envOrEmpty("ProgramFiles"); !files.empty()) {
+    out.push_back(fs::path(files) / "Windows Defender" / kDefenderProgram);
+  }
+  return out;
+}
+
+}  // namespace
+
+nlohmann::ordered_json toJson(const SecurityScanState& s) {
+  nlohmann::ordered_json j;
+  j["running"] = s.running;
+  j["available"] = s.available;
+  j["startedAt"] = timeJson(s.startedAt);
+  j["endedAt"] = timeJson(s.endedAt);
+  j["message"] = s.message;
+  return j;
+}
+
+std::string defenderScannerPath() {
+  for (const auto& candidate : defenderCandidates()) {
+    if (isFileNotFolder(candidate)) return candidate.string();
+  }
+  return {};
+}
+
+std::optional<ScannerCommand> findQuickScanner() {
+  if (std::string defender = defenderScannerPath(); !defender.empty()) {
+    return ScannerCommand{std::move(defender), {"-Scan", "-ScanType", "1"}, std::nullopt};
+  }
+  std::string clamscan = platform::findOnPath("clamscan");
+  if (clamscan.empty()) return std::nullopt;
+  // The user's own folders: where a harmful download or attachment usually lands.
+  const std::vector<std::string> folders = knownSearchRoots();
+  if (folders.empty()) return std::nullopt;
+  // "--" keeps a folder whose name begins with a dash from reading as an option.
+  std::vector<std::string> args = {"--recursive", "--infected", "--"};
+  args.insert(args.end(), folders.begin(), folders.end());
+  return ScannerCommand{std::move(clamscan), std::move(args), kClamscanFound};
+}
+
+std::string_view scanOutcomeMessage(const platform::RunOutcome& run, const ScannerCommand& scanner) {
+  if (run.timedOut) return kScanTooLong;
+  const bool started = run.error.empty();
+  if (started && run.exitCode == 0) return kScanFinished;
+  if (started && scanner.detectionExitCode == run.exitCode) return kScanSignal;
+  const std::string output = asciiLower(run.output);
+  if (output.find("threat") != std::string::npos || output.find("menace") != std::string::npos) return kScanSignal;
+  return kScanAbnormalEnd;
+}
+
+}  // namespace talverine

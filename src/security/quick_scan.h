@@ -1,0 +1,76 @@
+#pragma once
+// The antivirus quick scan: which scanner runs, with what, how its end is
+// told to the user, and the state the window polls.
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/time_format.h"
+#include "platform/process.h"
+
+namespace talverine {
+
+inline constexpr std::chrono::milliseconds kQuickScanLimit = std::chrono::minutes(35);
+
+inline constexpr std::string_view kScanIdle = "Aucune analyse lancée.";
+inline constexpr std::string_view kScanRunning = "Analyse rapide en cours. Vous pouvez laisser Talverine ouvert.";
+inline constexpr std::string_view kScanUnavailable =
+    "L’analyse rapide intégrée n’est pas disponible avec la protection installée sur ce PC. Le contrôle de l’état "
+    "général reste disponible dans Talverine.";
+inline constexpr std::string_view kScanFinished =
+    "Analyse rapide terminée. Je vous conseille de relancer maintenant le contrôle « J’ai peur d’avoir un virus » "
+    "pour relire l’état de protection.";
+inline constexpr std::string_view kScanTooLong =
+    "L’analyse rapide a pris trop de temps et a été arrêtée. Rien d’autre n’a été modifié.";
+inline constexpr std::string_view kScanSignal =
+    "L’analyse s’est terminée avec un signal qui mérite une vérification. Relancez le contrôle de sécurité dans "
+    "Talverine puis poursuivez avec Morvelan si nécessaire.";
+inline constexpr std::string_view kScanAbnormalEnd =
+    "L’analyse rapide n’a pas pu se terminer normalement. Votre protection n’a pas été désactivée. Relancez le "
+    "contrôle de sécurité dans Talverine.";
+
+inline constexpr std::string_view kScanEndedLogLine = "analyse rapide sécurité terminée";
+
+struct SecurityScanState {
+  bool running = false;
+  bool available = false;  // a scanner was found
+  std::optional<TimePoint> startedAt;
+  std::optional<TimePoint> endedAt;
+  std::string message;
+  bool operator==(const SecurityScanState&) const = default;
+};
+
+/// Keys in field order; an unset time is written as the zero time
+/// 0001-01-01T00:00:00Z.
+nlohmann::ordered_json toJson(const SecurityScanState& state);
+
+struct ScannerCommand {
+  std::string program;
+  std::vector<std::string> args;
+  /// An exit status by which the scanner says it found something, beside the
+  /// words of its output.
+  std::optional<int> detectionExitCode;
+};
+
+/// The Defender command-line scanner: the platform folders under ProgramData,
+/// latest name first in text order, then the one under ProgramFiles; the first
+/// candidate that exists and is not a folder. Empty when there is none. Looked
+/// up afresh on every call.
+std::string defenderScannerPath();
+
+/// The quick scan to run: Defender's when present, else ClamAV's clamscan (on
+/// the search path) over the user's personal folders (those the file search
+/// knows); nothing when neither is, or when no personal folder exists.
+std::optional<ScannerCommand> findQuickScanner();
+
+/// The message for a scanner's end: too long when the limit was reached; the
+/// signal when it failed and its output (lower-cased) holds "threat" or
+/// "menace", or it ended with its detection status; an abnormal end for any
+/// other failure, start-up included; finished otherwise.
+std::string_view scanOutcomeMessage(const platform::RunOutcome& run, const ScannerCommand& scanner);
+
+}  // namespace talverine

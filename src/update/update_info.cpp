@@ -1,0 +1,49 @@
+#include "update/update_info.h"
+
+#include "core/json_body.h"
+#include "core/support_site.h"
+
+namespace talverine {
+namespace {
+
+constexpr size_t kManifestReadLimit = 65536;
+constexpr std::string_view kNotJson = "manifeste illisible";
+
+}  // namespace
+
+nlohmann::ordered_json updateInfoJson(const UpdateInfo& info) {
+  nlohmann::ordered_json out{{"version", info.version}, {"url", info.url}, {"sha256", info.sha256}};
+  if (!info.notes.empty()) out["notes"] = info.notes;
+  return out;
+}
+
+ManifestFetch fetchUpdateInfo(const HttpsClient& client, const Settings& settings) {
+  int status = 0;
+  std::string body;
+  const ResponseReader reader{
+      [&](const ResponseHead& head) {
+        status = head.status;
+        return status == 200;
+      },
+      [&](std::string_view piece) {
+        body.append(piece.substr(0, kManifestReadLimit - body.size()));
+        return body.size() < kManifestReadLimit;
+      },
+  };
+  const ExchangeOutcome exchange = client.get(supportUrl(settings, kManifestPath), reader);
+  if (!exchange.error.empty()) return {{}, exchange.error};
+  if (status != 200) return {{}, "http " + std::to_string(status)};
+  const auto value = parseFirstJsonValue(body);
+  if (!value) return {{}, std::string(kNotJson)};
+  ManifestFetch out;
+  const bool typed = JsonFields(*value)
+                         .text("version", out.info.version)
+                         .text("url", out.info.url)
+                         .text("sha256", out.info.sha256)
+                         .text("notes", out.info.notes)
+                         .ok();
+  if (!typed) return {{}, std::string(kNotJson)};
+  return out;
+}
+
+}  // namespace talverine

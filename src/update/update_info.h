@@ -1,0 +1,31 @@
+#pragma once
+// The update manifest published on the support site, and its fetching.
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "core/https_client.h"
+#include "core/settings.h"
+
+namespace talverine {
+
+struct UpdateInfo {
+  std::string version;
+  std::string url;  // passed on to the interface, never downloaded from
+  std::string sha256;
+  std::string notes;
+};
+
+/// The record as the program writes it: `notes` left out when empty.
+nlohmann::ordered_json updateInfoJson(const UpdateInfo& info);
+
+struct ManifestFetch {
+  UpdateInfo info;
+  std::string error;  // empty when the manifest was read
+};
+
+/// GETs the manifest with `client` and reads the first JSON value of the
+/// first 65536 bytes of a status-200 answer. Logs nothing.
+ManifestFetch fetchUpdateInfo(const HttpsClient& client, const Settings& settings);
+
+}  // namespace talverine

@@ -1,0 +1,274 @@
+// Drawing an answer: level, boxes, guided steps and their wait, checks,
+// charts, the share box and the technical details.
+
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { sharedBrowser, standIn, windowFor } from "./support/talverine.mjs";
+import { answer, isShown, text, waitForResult, waitForText } from "./support/page.mjs";
+
+const browser = sharedBrowser();
+
+/**
+ * A window whose diagnoses answer `show(r)`'s latest `r`; `show` presses a
+ * situation and waits for the answer.
+ */
+async function resultWindow(t, { profile = {}, clock = false } = {}) {
+  let next = answer();
+  const { page } = await windowFor(t, browser(), {
+    profile,
+    prepare: async (p) => {
+      if (clock) await p.clock.install();
+      await standIn(p, "/api/diagnose", () => next);
+    },
+  });
+  async function show(r) {
+    next = r;
+    await page.evaluate(() => (document.getElementById("result-title").textContent = ""));
+    await page.click('.situation[data-key="slow"]');
+    await waitForResult(page, textOrEmpty(r.title));
+    await page.waitForFunction(() => document.getElementById("result-badge").textContent !== "Vérification en cours");
+  }
+  return { page, show };
+}
+
+const textOrEmpty = (v) => (typeof v === "string" ? v : "");
+
+test("the level sets the panel's class and badge; texts are written as text", async (t) => {
+  const { page, show } = await resultWindow(t);
+  const cases = [
+    ["good", "result-panel good", "RAS pour ce point", "rgb(20, 135, 95)"],
+    ["check", "result-panel check", "À regarder", "rgb(181, 117, 0)"],
+    ["danger", "result-panel danger", "Action conseillée", "rgb(181, 57, 57)"],
+    ["unknown", "result-panel unknown", "Je ne peux pas confirmer", "rgb(102, 117, 138)"],
+    ["grave", "result-panel grave", "Résultat", "rgba(0, 0, 0, 0)"],
+    [undefined, "result-panel unknown", "Résultat", "rgb(102, 117, 138)"],
+  ];
+  for (const [level, panelClass, badge, border] of cases) {
+    await show(answer({ level, title: `Niveau ${level}` }));
+    assert.equal(await page.getAttribute("#result-panel", "class"), panelClass, String(level));
+    assert.equal(await text(page, "#result-badge"), badge, String(level));
+    const top = await page.evaluate(() => getComputedStyle(document.getElementById("result-panel")).borderTopColor);
+    assert.equal(top, border, String(level));
+  }
+
+  const markup = '<img src="x" onerror="window.injected = 1"><b>gras</b>';
+  await show(
+    answer({
+      title: markup,
+      summary: "Ligne une\nLigne deux " + markup,
+      why: "Parce que <i>oui</i>",
+      how: "Faites <u>ceci</u>",
+      profileHint: "Comme un <em>moteur</em>",
+    }),
+  );
+  assert.equal(await text(page, "#result-title"), markup);
+  assert.equal(await text(page, "#result-why"), "Parce que <i>oui</i>");
+  assert.equal(await page.locator("#result-panel img, #result-panel b, #result-panel i").count(), 0);
+  assert.equal(await page.evaluate(() => window.injected), undefined);
+  const rendered = await page.evaluate(() => document.getElementById("result-summary").innerText);
+  assert.ok(rendered.startsWith("Ligne une\nLigne deux"), "the summary keeps its line break on screen");
+  for (const box of ["#profile-hint-box", "#why-box", "#how-box"]) assert.equal(await isShown(page, box), true, box);
+
+  await show(answer({ title: "Sans boîtes", why: "", how: "" }));
+  for (const box of ["#profile-hint-box", "#why-box", "#how-box", "#guided-steps", "#result-checks", "#result-charts"]) {
+    assert.equal(await isShown(page, box), false, box);
+  }
+});
+
+test("guided steps come one at a time; a step's wait counts down on its first press", async (t) => {
+  const { page, show } = await resultWindow(t, { clock: true });
+  await page.clock.pauseAt(Date.now() + 60_000);
+  const walk = answer({
+    title: "On redémarre la box ensemble",
+    how: "Le texte remplacé par les étapes",
+    actions: [{ label: "Recontrôler Internet", kind: "diagnose", value: "internet" }],
+    steps: [
+      { title: "Repérez la box", text: "C’est le boîtier du fournisseur.", hint: "Comme un compteur" },
+      { title: "Débranchez-la", text: "Retirez la prise.", waitSeconds: 20, button: "C’est débranché" },
+      { title: "", text: "Rebranchez la prise." },
+    ],
+  });
+  await show(walk);
+  const button = "#guided-step-button";
+  assert.equal(await isShown(page, "#how-box"), false, "steps replace the how text");
+  assert.equal(await isShown(page, "#result-actions"), true);
+  assert.equal(await text(page, "#guided-step-count"), "Étape 1 sur 3");
+  assert.equal(await text(page, "#guided-step-title"), "Repérez la box");
+  assert.equal(await text(page, "#guided-step-hint"), "Comme un compteur");
+  assert.equal(await text(page, button), "C’est fait");
+
+  await page.click(button);
+  assert.equal(await text(page, "#guided-step-count"), "Étape 2 sur 3");
+  assert.equal(await isShown(page, "#guided-step-hint"), false);
+  assert.equal(await text(page, button), "C’est débranché");
+
+  await page.click(button);
+  assert.equal(await text(page, button), "Attendez 20 s");
+  assert.equal(await page.isDisabled(button), true);
+  const seen = [];
+  for (let second = 0; second < 20; second += 1) {
+    await page.clock.runFor(1000);
+    seen.push(await text(page, button));
+  }
+  assert.deepEqual(seen, [...Array.from({ length: 19 }, (_, i) => `Attendez ${19 - i} s`), "Continuer"]);
+  assert.equal(await page.isEnabled(button), true);
+  assert.equal(await text(page, "#guided-step-count"), "Étape 2 sur 3", "the press that started the wait does not advance");
+
+  await page.click(button);
+  assert.equal(await text(page, "#guided-step-title"), "Une chose à la fois");
+  assert.equal(await text(page, button), "J’ai compris");
+  await page.click(button);
+  assert.equal(await page.getAttribute("#guided-steps", "class"), "guided-steps completed");
+  assert.equal(await text(page, button), "Étapes terminées");
+  assert.equal(await page.isDisabled(button), true);
+  assert.equal(await text(page, "#action-status"), "Vous pouvez maintenant choisir la suite juste en dessous.");
+
+  // A wait belongs to its step: another answer stops it.
+  await show(walk);
+  await page.click(button);
+  await page.click(button);
+  await page.clock.runFor(3000);
+  assert.equal(await text(page, button), "Attendez 17 s");
+  await show({ ...walk, title: "Une autre réponse" });
+  await page.clock.runFor(30_000);
+  assert.equal(await text(page, "#guided-step-count"), "Étape 1 sur 3");
+  assert.equal(await text(page, button), "C’est fait");
+  assert.equal(await page.isEnabled(button), true);
+  assert.equal(await page.getAttribute("#guided-steps", "class"), "guided-steps");
+});
+
+test("in accompanied mode the actions wait for the last step and the technical details stay hidden", async (t) => {
+  const { page, show } = await resultWindow(t, { profile: { digitalEase: "accompanied", detail: "technical" } });
+  const steps = [{ title: "Une étape", text: "Faites ceci." }];
+  const first = "Je vous montre d’abord une seule étape à la fois.";
+
+  await show(answer({ title: "Avec actions", steps, technical: "CPU 97 %", actions: [{ label: "Suite", kind: "diagnose", value: "slow" }] }));
+  assert.equal(await isShown(page, "#result-actions"), false);
+  assert.equal(await text(page, "#action-status"), first);
+  assert.equal(await isShown(page, "#technical-details"), false);
+  assert.equal(await page.evaluate(() => document.getElementById("technical-details").hidden), false);
+  await page.click("#guided-step-button");
+  assert.equal(await isShown(page, "#result-actions"), true);
+  assert.equal(await text(page, "#action-status"), "Vous pouvez maintenant choisir la suite juste en dessous.");
+
+  await show(answer({ title: "Sans actions", steps }));
+  await page.click("#guided-step-button");
+  assert.equal(await text(page, "#action-status"), first, "with nothing to choose the first line stays");
+
+  await show(answer({ title: "Sans étapes", actions: [{ label: "Suite", kind: "diagnose", value: "slow" }] }));
+  assert.equal(await isShown(page, "#result-actions"), true);
+  assert.equal(await text(page, "#action-status"), "");
+});
+
+test("the technical details show only for the technical detail choice", async (t) => {
+  const cases = [
+    ["technical", "Processeur 97 %", true],
+    ["technical", "", false],
+    ["balanced", "Processeur 97 %", false],
+  ];
+  for (const [detail, technical, shown] of cases) {
+    const { page, show } = await resultWindow(t, { profile: { detail } });
+    await show(answer({ title: "Détails", technical }));
+    assert.equal(await isShown(page, "#technical-details"), shown, `${detail} / ${technical}`);
+    assert.equal(await text(page, "#result-technical"), technical);
+  }
+});
+
+test("checks show a mark per status and charts are drawn on their bounds", async (t) => {
+  const { page, show } = await resultWindow(t);
+  await show(
+    answer({
+      title: "Mesures",
+      checks: [
+        { label: "Protection antivirus", status: "good", detail: "Active." },
+        { label: "Pare-feu", status: "bad", detail: "Désactivé." },
+        { label: "Mémoire", status: "check", detail: "Bien occupée." },
+        { status: "ok", detail: "Statut inconnu." },
+      ],
+      charts: [
+        { title: "Temps de réponse", unit: "ms", values: [42, 42, 42] },
+        { title: "Processeur", unit: "%", values: [130, -5, 50] },
+        { title: "Une mesure", unit: "ms", values: [5] },
+        { title: "Écart", unit: "ms", values: [10, 110] },
+        { title: "Rien", unit: "ms", values: ["12", null] },
+        { unit: "ms", values: [300, 100] },
+      ],
+    }),
+  );
+  const checks = await page.$$eval(".result-check", (all) =>
+    all.map((c) => [c.className, c.querySelector(".result-check-icon").textContent, c.querySelector("strong").textContent]),
+  );
+  assert.deepEqual(checks, [
+    ["result-check good", "✓", "Protection antivirus"],
+    ["result-check bad", "!", "Pare-feu"],
+    ["result-check check", "?", "Mémoire"],
+    ["result-check good", "✓", "Contrôle"],
+  ]);
+
+  const charts = await page.$$eval(".diagnostic-chart", (all) =>
+    all.map((card) => {
+      const svg = card.querySelector("svg");
+      return {
+        head: [...card.querySelectorAll(".diagnostic-chart-head > *")].map((n) => n.textContent),
+        name: svg.getAttribute("aria-label"),
+        role: svg.getAttribute("role"),
+        labels: [...svg.querySelectorAll(".chart-axis-label")].map((n) => n.textContent),
+        dots: [...svg.querySelectorAll(".chart-dot")].map((d) => [Number(d.getAttribute("cx")), Number(d.getAttribute("cy"))]),
+        line: svg.querySelector(".chart-line").getAttribute("points"),
+        grid: [...svg.querySelectorAll(".chart-grid")].map((l) => l.getAttribute("y1")),
+      };
+    }),
+  );
+  assert.equal(charts.length, 5, "a chart without any number is skipped");
+  assert.deepEqual(charts[0], {
+    head: ["Temps de réponse", "Dernière mesure : 42ms"],
+    name: "Temps de réponse : 42, 42, 42ms",
+    role: "img",
+    labels: ["27ms", "57ms"],
+    dots: [[35, 90], [320, 90], [605, 90]],
+    line: "35,90 320,90 605,90",
+    grid: ["30", "90", "150"],
+  });
+  assert.deepEqual(charts[1].labels, ["0%", "100%"]);
+  assert.deepEqual(charts[1].dots, [[35, -6], [320, 156], [605, 90]], "values outside 0–100 are drawn outside the grid");
+  assert.deepEqual(charts[2].labels, ["0ms", "20ms"]);
+  assert.deepEqual(charts[2].dots, [[320, 120]]);
+  assert.deepEqual(charts[3].labels, ["0ms", "130ms"]);
+  assert.deepEqual(charts[4].head, ["Évolution observée", "Dernière mesure : 100ms"]);
+  assert.equal(charts[4].name, "Courbe : 300, 100ms");
+
+  await show(answer({ title: "Rien à tracer", charts: [{ title: "Vide", unit: "%", values: [] }] }));
+  assert.equal(await isShown(page, "#result-charts"), false);
+});
+
+test("the share box shows under answers with a context other than message, or with checks or charts", async (t) => {
+  const { page, show } = await resultWindow(t);
+  const check = { label: "Disque", status: "good", detail: "Assez de place." };
+  const cases = [
+    [{ contextKey: "message" }, false],
+    [{}, false],
+    [{ contextKey: "slow" }, true],
+    [{ contextKey: "message", checks: [check] }, true],
+    [{ charts: [{ title: "Processeur", unit: "%", values: [20] }] }, true],
+  ];
+  for (const [fields, shown] of cases) {
+    await show(answer({ title: "Partage " + JSON.stringify(fields), ...fields }));
+    assert.equal(await isShown(page, "#diagnostic-share"), shown, JSON.stringify(fields));
+  }
+  await waitForText(page, "#capture-status", "");
+});
+
+test("a real slowness diagnosis is drawn with its checks and percent charts on 0 to 100", async (t) => {
+  const { page } = await windowFor(t, browser(), { profile: {} });
+  await page.click('.situation[data-key="slow"]');
+  await waitForResult(page);
+  assert.ok((await page.locator(".result-check").count()) >= 2);
+  const percentLabels = await page.$$eval(".diagnostic-chart svg", (all) =>
+    all
+      .filter((svg) => svg.getAttribute("aria-label").endsWith("%"))
+      .map((svg) => [...svg.querySelectorAll(".chart-axis-label")].map((n) => n.textContent)),
+  );
+  assert.ok(percentLabels.length >= 2, "processor and memory charts");
+  for (const labels of percentLabels) assert.deepEqual(labels, ["0%", "100%"]);
+  assert.equal(await isShown(page, "#diagnostic-share"), true);
+});

@@ -1,0 +1,233 @@
+// Starts the real program in a temporary home with the stand-in browser and
+// opener (as the integration tests do), and drives its window's page through
+// Debian's Chromium. Nothing here reaches anything but loopback.
+
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { after, before } from "node:test";
+import { setTimeout as sleep } from "node:timers/promises";
+import { chromium } from "playwright-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, "../../..");
+const fixtures = path.join(repo, "tests/fixtures");
+
+export const binary = path.resolve(process.env.TALVERINE_BINARY || path.join(repo, "build/dev/talverine"));
+export const chromiumPath = process.env.TALVERINE_CHROMIUM || "/usr/bin/chromium";
+export const shotsDir = process.env.TALVERINE_SHOTS || path.join(os.tmpdir(), "talverine-shots");
+
+// Keeps the browser off every network but loopback and away from its own
+// background services.
+const CHROMIUM_ARGS = [
+  "--no-sandbox",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--disable-default-apps",
+  "--disable-domain-reliability",
+  "--disable-client-side-phishing-detection",
+  "--disable-breakpad",
+  "--no-first-run",
+  "--no-default-browser-check",
+  "--no-pings",
+  "--disable-quic",
+  "--metrics-recording-only",
+  "--dns-prefetch-disable",
+  "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
+];
+
+const UNSET = ["DISPLAY", "WAYLAND_DISPLAY", "ProgramFiles", "ProgramData", "USERPROFILE", "OneDrive",
+  "OneDriveCommercial", "XDG_DATA_HOME", "XDG_CONFIG_HOME"];
+
+function copyExecutable(from, to) {
+  fs.mkdirSync(path.dirname(to), { recursive: true });
+  fs.copyFileSync(from, to);
+  fs.chmodSync(to, 0o755);
+}
+
+/**
+ * The running program. `files` are written into the temporary home before the
+ * start (paths relative to it), e.g. a history file in the data folder.
+ */
+export async function startApp({ files = {} } = {}) {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), "talverine-e2e-"));
+  copyExecutable(path.join(fixtures, "fake_browser.sh"), path.join(home, "pf86/Microsoft/Edge/Application/msedge.exe"));
+  copyExecutable(path.join(fixtures, "fake_opener.sh"), path.join(home, "bin/xdg-open"));
+  for (const tool of ["sh", "mv", "printf", "cat"]) {
+    const found = ["/usr/bin/", "/bin/"].map((dir) => dir + tool).find((p) => fs.existsSync(p));
+    if (found) fs.symlinkSync(found, path.join(home, "bin", tool));
+  }
+  fs.mkdirSync(path.join(home, "home"), { recursive: true });
+  for (const [rel, content] of Object.entries(files)) {
+    const target = path.join(home, rel);
+    fs.mkdirSync(path.dirname(target), { recursive: true, mode: 0o700 });
+    fs.writeFileSync(target, content, { mode: 0o600 });
+  }
+
+  const env = { ...process.env };
+  for (const name of UNSET) delete env[name];
+  Object.assign(env, {
+    LOCALAPPDATA: path.join(home, "appdata"),
+    "ProgramFiles(x86)": path.join(home, "pf86"),
+    HOME: path.join(home, "home"),
+    PATH: path.join(home, "bin"),
+    TALVERINE_TEST_BROWSER_LOG: path.join(home, "browser.log"),
+    TALVERINE_TEST_OPENER_LOG: path.join(home, "opener.log"),
+  });
+
+  const child = spawn(binary, [], { env, stdio: "ignore" });
+  const exited = new Promise((resolve) => child.on("exit", (code, signal) => resolve(code ?? signal)));
+  let ended = false;
+  exited.then(() => (ended = true));
+
+  const log = path.join(home, "browser.log");
+  const deadline = Date.now() + 20000;
+  while (!fs.existsSync(log)) {
+    if (ended || Date.now() > deadline) {
+      child.kill("SIGKILL");
+      throw new Error("the program ended or never opened its window");
+    }
+    await sleep(20);
+  }
+  const url = fs.readFileSync(log, "utf8").split("\n")[0].replace(/^--app=/, "");
+  if (!url.startsWith("http://127.0.0.1:")) throw new Error("unexpected launch address " + url);
+
+  return {
+    url,
+    origin: new URL(url).origin,
+    home,
+    dataDir: path.join(home, "appdata/Morvelan/Talverine"),
+    exited,
+    hasEnded: () => ended,
+    async stop() {
+      if (!ended) child.kill("SIGKILL");
+      await exited;
+      fs.rmSync(home, { recursive: true, force: true });
+    },
+  };
+}
+
+/** `args` are added to the flags that keep the browser on loopback (fake devices, say). */
+export function launchBrowser({ args = [] } = {}) {
+  return chromium.launch({ executablePath: chromiumPath, headless: true, args: [...CHROMIUM_ARGS, ...args] });
+}
+
+/**
+ * A browser window on the program's page. Problems the page must never have
+ * (uncaught errors, refusals by the content security policy, requests to any
+ * other origin) are collected in `problems`.
+ */
+export async function openWindow(browser, app, { width = 1280, height = 900, prepare } = {}) {
+  const context = await browser.newContext({
+    viewport: { width, height },
+    locale: "fr-FR",
+    timezoneId: "Europe/Paris",
+    acceptDownloads: true,
+  });
+  const page = await context.newPage();
+  const problems = [];
+  page.on("pageerror", (error) => problems.push("uncaught: " + error.message));
+  page.on("console", (message) => {
+    if (/Content Security Policy|Refused to/i.test(message.text())) problems.push("csp: " + message.text());
+  });
+  page.on("request", (request) => {
+    if (!request.url().startsWith(app.origin) && !request.url().startsWith("data:")) {
+      problems.push("foreign request: " + request.url());
+    }
+  });
+  if (prepare) await prepare(page);
+  await page.goto(app.url);
+  await page.waitForSelector("#dashboard-title");
+  return { context, page, problems };
+}
+
+/** One browser for a test file, started before its first test. */
+export function sharedBrowser(options) {
+  let browser;
+  before(async () => (browser = await launchBrowser(options)));
+  after(() => browser?.close());
+  return () => browser;
+}
+
+/**
+ * A fresh program and a window on it, both ended with the test `t`, which
+ * also fails if the page had any of the problems `openWindow` collects.
+ * `options.profile`, when given, is the profile saved before the start
+ * (onboarded unless it says otherwise); `options.files` go into the home.
+ */
+export async function windowFor(t, browser, { profile, files = {}, ...options } = {}) {
+  const app = await startApp({ files: profile ? { ...savedProfileFiles(profile), ...files } : files });
+  t.after(() => app.stop());
+  const opened = await openWindow(browser, app, options);
+  t.after(() => {
+    assert.deepEqual(opened.problems, []);
+    return opened.context.close();
+  });
+  return { app, ...opened };
+}
+
+/** Answers `path` (without query) with a JSON body in place of the server. */
+export async function standIn(page, pathname, answer) {
+  await page.route(
+    (url) => url.pathname === pathname,
+    async (route) => {
+      const body = typeof answer === "function" ? await answer(route.request()) : answer;
+      if (body instanceof Error) {
+        await route.fulfill({ status: 500, contentType: "text/plain; charset=utf-8", body: body.message });
+        return;
+      }
+      await route.fulfill({ status: 200, contentType: "application/json; charset=utf-8", body: JSON.stringify(body) });
+    },
+  );
+}
+
+/** The context keys the page asked `/api/diagnose` for, in order. */
+export function diagnoseLog(page) {
+  const keys = [];
+  page.on("request", (request) => {
+    const url = new URL(request.url());
+    if (url.pathname === "/api/diagnose") keys.push(url.searchParams.get("key"));
+  });
+  return keys;
+}
+
+export const onboardedProfile = {
+  ageGroup: "prefer-not",
+  digitalEase: "some-help",
+  guidance: "step-by-step",
+  analogy: "none",
+  detail: "simple",
+  voice: false,
+  largeText: false,
+  highContrast: false,
+  onboarded: true,
+};
+
+const DATA_DIR = "appdata/Morvelan/Talverine";
+
+/** A data folder whose profile has been saved before. */
+export function savedProfileFiles(profile = {}) {
+  return { [`${DATA_DIR}/profile.json`]: JSON.stringify({ ...onboardedProfile, ...profile }, null, 2) };
+}
+
+/** A data folder holding these history entries. */
+export function savedHistoryFiles(entries) {
+  return { [`${DATA_DIR}/history.json`]: JSON.stringify(entries, null, 2) };
+}
+
+/** The profile the program has saved, or null when it saved none. */
+export function storedProfile(app) {
+  const file = path.join(app.dataDir, "profile.json");
+  return fs.existsSync(file) ? JSON.parse(fs.readFileSync(file, "utf8")) : null;
+}
+
+
+/** The targets the program asked the desktop's opener to open, in order. */
+export function openerLog(app) {
+  const file = path.join(app.home, "opener.log");
+  return fs.existsSync(file) ? fs.readFileSync(file, "utf8").split("\n").filter(Boolean) : [];
+}
