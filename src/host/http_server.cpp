@@ -74,32 +74,38 @@ struct HttpServer::Impl {
 
   Impl(App& a, Router r) : app(a), router(std::move(r)) {}
 
-  // Gate first, before any body byte is read, then the route's body limit.
+  // Keeps at most `limit` + 1 bytes of the body and reads the rest to its end
+  // without keeping it: the library keeps a connection open after any answer,
+  // and would read what is left of the body as the next request. False when
+  // the body broke off or timed out.
+  static bool readBody(const httplib::ContentReader& reader, size_t limit, std::string& kept) {
+    return reader([&](const char* data, size_t len) {
+      if (kept.size() <= limit) kept.append(data, std::min(len, limit + 1 - kept.size()));
+      return true;
+    });
+  }
+
+  // Gate first, before any body byte is kept, then the route's body limit.
   void handle(const httplib::Request& in, httplib::Response& res, const httplib::ContentReader* reader) {
     Request req = toRequest(in);
     const Route& route = router.match(req.path);
     if (route.gated) {
       if (auto refusal = sessionRefusal(app, req)) {
+        if (reader) readBody(*reader, 0, req.body);
         sendReply(*refusal, res);
-        if (reader) res.set_header("Connection", "close");
         return;
       }
     }
     if (reader) {
       const size_t limit = route.bodyLimit;
-      bool complete = (*reader)([&](const char* data, size_t len) {
-        const size_t room = limit + 1 - req.body.size();
-        req.body.append(data, std::min(len, room));
-        return req.body.size() <= limit;
-      });
+      const bool complete = readBody(*reader, limit, req.body);
       if (req.body.size() > limit) {
         req.body.resize(limit);
         req.bodyTruncated = true;
       } else if (!complete) {
         req.bodyTruncated = true;  // the body broke off or timed out
+        res.set_header("Connection", "close");
       }
-      // What was left unread cannot be skipped safely on this connection.
-      if (req.bodyTruncated) res.set_header("Connection", "close");
     }
     sendReply(route.handler(app, req), res);
   }

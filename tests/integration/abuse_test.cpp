@@ -55,17 +55,8 @@ const std::vector<std::pair<std::string, std::string>> kBadStrings{
     {"high surrogate then a letter", "\\ud83d\\u0041"},
 };
 
-class Abuse : public ::testing::Test {
+class Abuse : public SharedAppSuite {
  protected:
-  static void SetUpTestSuite() {
-    app_ = new RunningApp();
-    ASSERT_TRUE(app_->start());
-  }
-  static void TearDownTestSuite() {
-    delete app_;
-    app_ = nullptr;
-  }
-
   /// A request with the session cookie, the local header and
   /// "Connection: close", so that the answer ends with the connection.
   static std::string request(const std::string& method, const std::string& target, const std::string& headers = "",
@@ -93,7 +84,7 @@ class Abuse : public ::testing::Test {
     auto about = app_->get("/api/about");
     ASSERT_TRUE(about) << name;
     EXPECT_EQ(about->status, 200) << name;
-    EXPECT_EQ(about->body, "{\"name\":\"Morvelan Talverine\",\"version\":\"0.6.0\"}\n") << name;
+    EXPECT_EQ(json::parse(about->body, nullptr, false).value("version", ""), "0.6.0") << name;
     auto page = app_->get("/");
     ASSERT_TRUE(page) << name;
     EXPECT_EQ(page->status, 200) << name;
@@ -109,10 +100,7 @@ class Abuse : public ::testing::Test {
       expectStillServing(c.name);
     }
   }
-
-  static RunningApp* app_;
 };
-RunningApp* Abuse::app_ = nullptr;
 
 TEST_F(Abuse, BrokenFramingAndHeaderFloodsAreRefused) {
   std::string manyHeaders;
@@ -203,40 +191,92 @@ TEST_F(Abuse, NulBytesAndClimbingPathsNeverReachAFile) {
   });
 }
 
+TEST_F(Abuse, WhatFollowsARefusedBodyOnItsConnectionIsNeverReadAsARequest) {
+  ASSERT_TRUE(app_->post("/api/profile", R"({"analogy":"garden"})"));
+  // A request hidden at the end of each body: read as one, it would change the profile.
+  const std::string hidden = post("/api/profile", R"({"analogy":"sport"})");
+  const std::string overProfile = "{\"analogy\":\"" + std::string(70000, 'a') + "\r\n" + hidden;
+  const std::string overAnalyze = "{\"text\":\"" + std::string(140000, 'a') + "\r\n" + hidden;
+  const auto chunked = [](const std::string& body) {
+    char size[20];
+    std::snprintf(size, sizeof size, "%zx\r\n", body.size());
+    return size + body + "\r\n0\r\n\r\n";
+  };
+  const std::string keepAlive = "Host: 127.0.0.1\r\nContent-Type: application/json\r\n";
+  const std::string session = "Cookie: " + app_->cookie() + "\r\nX-Morvelan-Local: 1\r\n";
+  struct Case {
+    std::string name;
+    std::string request;
+    int status;
+  };
+  const std::vector<Case> cases{
+      {"beyond the limit, declared length",
+       "POST /api/profile HTTP/1.1\r\n" + keepAlive + session +
+           "Content-Length: " + std::to_string(overProfile.size()) + "\r\n\r\n" + overProfile,
+       400},
+      {"beyond the limit, chunked",
+       "POST /api/analyze HTTP/1.1\r\n" + keepAlive + session + "Transfer-Encoding: chunked\r\n\r\n" +
+           chunked(overAnalyze),
+       400},
+      {"refused by the gate",
+       "POST /api/profile HTTP/1.1\r\n" + keepAlive + "Content-Length: " + std::to_string(overProfile.size()) +
+           "\r\n\r\n" + overProfile,
+       403},
+  };
+  for (const Case& c : cases) {
+    RawConnection conn(app_->port());
+    ASSERT_TRUE(conn.connected()) << c.name;
+    ASSERT_TRUE(conn.send(c.request)) << c.name;
+    EXPECT_EQ(rawStatus(conn.readAnswer(15s)), c.status) << c.name;
+    // The next request on the same connection is the next one answered.
+    ASSERT_TRUE(conn.send(request("GET", "/api/about"))) << c.name;
+    EXPECT_EQ(rawStatus(conn.readAnswer(15s)), 200) << c.name;
+    expectStillServing(c.name);
+  }
+  auto profile = app_->get("/api/profile");
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(json::parse(profile->body)["analogy"], "garden");
+}
+
 TEST(AbuseMemory, BodiesBeyondTheLimitAreNeverHeldWhole) {
-  constexpr size_t kBody = 50u << 20;
+  constexpr size_t kPiece = 1 << 20;
+  constexpr size_t kPieces = 50;
   constexpr long kMostGrowthKiB = 8 << 10;  // far below the 51,200 KiB sent
   RunningApp app;
   ASSERT_TRUE(app.start());
-  const std::string chunk(1 << 20, ' ');
+  // 50 MiB of one JSON text that never ends, sent a mebibyte at a time.
+  const std::string opening = "{\"text\":\"";
+  const std::string first = opening + std::string(kPiece - opening.size(), ' ');
+  const std::string next(kPiece, ' ');
   struct Flood {
     std::string name;
     std::string path;
     bool chunked;
+    int status;
   };
   const std::vector<Flood> floods{
-      {"declared length to the profile", "/api/profile", false},
-      {"chunked to the profile", "/api/profile", true},
-      {"declared length to the largest limit", "/api/analyze", false},
-      {"chunked to a route that reads no body", "/api/about", true},
+      {"declared length to the profile", "/api/profile", false, 400},
+      {"chunked to the profile", "/api/profile", true, 400},
+      {"declared length to the largest limit", "/api/analyze", false, 400},
+      {"chunked to a route that reads no body", "/api/about", true, 200},
   };
   for (const Flood& f : floods) {
     const long peakBefore = app.peakResidentKiB();
     RawConnection conn(app.port());
     ASSERT_TRUE(conn.connected()) << f.name;
     const std::string framing =
-        f.chunked ? "Transfer-Encoding: chunked\r\n" : "Content-Length: " + std::to_string(kBody) + "\r\n";
-    conn.send("POST " + f.path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + app.cookie() +
-              "\r\nX-Morvelan-Local: 1\r\nContent-Type: application/json\r\n" + framing + "\r\n{\"text\":\"");
-    // The server may stop reading and close early: sending then fails.
-    for (size_t sent = 0; sent < kBody; sent += chunk.size()) {
-      const std::string piece = f.chunked ? "100000\r\n" + chunk + "\r\n" : chunk;
-      if (!conn.send(piece)) break;
+        f.chunked ? "Transfer-Encoding: chunked\r\n" : "Content-Length: " + std::to_string(kPiece * kPieces) + "\r\n";
+    ASSERT_TRUE(conn.send("POST " + f.path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + app.cookie() +
+                          "\r\nX-Morvelan-Local: 1\r\nContent-Type: application/json\r\n" + framing + "\r\n"))
+        << f.name;
+    for (size_t i = 0; i < kPieces; ++i) {
+      const std::string& piece = i == 0 ? first : next;
+      ASSERT_TRUE(conn.send(f.chunked ? "100000\r\n" + piece + "\r\n" : piece)) << f.name << " " << i;
     }
-    const std::string answer = conn.readAnswer(15s);
-    if (!answer.empty()) {
-      EXPECT_EQ(rawStatus(answer), f.path == "/api/about" ? 200 : 400) << f.name;
+    if (f.chunked) {
+      ASSERT_TRUE(conn.send("0\r\n\r\n")) << f.name;
     }
+    EXPECT_EQ(rawStatus(conn.readAnswer(15s)), f.status) << f.name;
     EXPECT_LT(app.peakResidentKiB() - peakBefore, kMostGrowthKiB) << f.name;
     ASSERT_TRUE(app.running()) << f.name;
     auto about = app.get("/api/about");

@@ -177,4 +177,16 @@ long RunningApp::peakResidentKiB() const { return statusKiB(pid_, "VmHWM"); }
 
 std::string RunningApp::logText() const { return readFile(dataDir() + "/talverine.log"); }
 
+RunningApp* SharedAppSuite::app_ = nullptr;
+
+void SharedAppSuite::SetUpTestSuite() {
+  app_ = new RunningApp();
+  ASSERT_TRUE(app_->start());
+}
+
+void SharedAppSuite::TearDownTestSuite() {
+  delete app_;
+  app_ = nullptr;
+}
+
 }  // namespace talverine::testing

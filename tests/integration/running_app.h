@@ -3,6 +3,7 @@
 // its launch address through the stand-in browser, and talks to it over
 // loopback HTTP like the window does.
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/types.h>
 
@@ -77,6 +78,15 @@ class RunningApp {
   std::string launchUrl_;
   std::string token_;
   int port_ = 0;
+};
+
+/// Base of a test suite whose tests share one program, started before the
+/// first of them and ended after the last.
+class SharedAppSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+  static RunningApp* app_;
 };
 
 }  // namespace talverine::testing
