@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Talverine and runs every test: unit and integration tests in the dev
-# build, the same again under AddressSanitizer and UBSan, each fuzz target for a
-# few seconds, then the browser tests against the real program.
+# build, a 30-second load of 200 connections on the dev program, the unit and
+# integration tests again under AddressSanitizer and UBSan, each fuzz target for
+# a few seconds, then the browser tests against the real program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --tests
@@ -9,6 +10,7 @@ cd "$(dirname "$0")/.."
 cmake --preset dev >/dev/null
 cmake --build --preset dev
 ctest --preset dev
+bench/soak.sh build/dev
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan
