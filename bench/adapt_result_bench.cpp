@@ -1,9 +1,11 @@
-// Cost of shaping one answer for the profile, paid on every diagnosis and triage.
+// Cost of shaping one answer for the profile, paid on every diagnosis and
+// triage, beside writing the same answer out as JSON (paid by every answer).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "advice/adapt_result.h"
+#include "core/json_out.h"
 
 namespace talverine {
 namespace {
@@ -54,6 +56,13 @@ void BM_AdaptResultQuickGuideKey(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(adaptResult("guide-apps", answer, profile));
 }
 BENCHMARK(BM_AdaptResultQuickGuideKey);
+
+// The reference: the answer adapted as above, written as the window receives it.
+void BM_JsonTextOfTheAdaptedAnswer(benchmark::State& state) {
+  const Result adapted = adaptResult("slow", fullAnswer(), profileWith("accompanied", "reassure", "garden"));
+  for (auto _ : state) benchmark::DoNotOptimize(jsonText(toJson(adapted)));
+}
+BENCHMARK(BM_JsonTextOfTheAdaptedAnswer);
 
 }  // namespace
 }  // namespace talverine

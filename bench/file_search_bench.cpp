@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
 
   const double ours = reporter.times["SearchUserFiles"];
   const double find = reporter.times["FindIname"];
-  if (ours > 0 && find > 0) std::printf("searchUserFiles / find -iname = %.2f\n", ours / find);
+  if (ours > 0 && find > 0) {
+    std::printf("searchUserFiles %.1f ms, find -iname %.1f ms, ratio %.2f\n", ours, find, ours / find);
+  }
   return 0;
 }

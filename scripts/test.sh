@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Talverine and runs every test: unit and integration tests in the dev
-# build, the same again under AddressSanitizer and UBSan, then the browser
-# tests against the real program.
+# build, a 30-second load of 200 connections on the dev program, the unit and
+# integration tests again under AddressSanitizer and UBSan, each fuzz target for
+# a few seconds, then the browser tests against the real program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --tests
@@ -9,10 +10,13 @@ cd "$(dirname "$0")/.."
 cmake --preset dev >/dev/null
 cmake --build --preset dev
 ctest --preset dev
+bench/soak.sh build/dev
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan
+
+FUZZ_SECONDS=8 ./fuzz/run.sh
 
 if [[ -f tests/e2e/package.json ]]; then
   (cd tests/e2e && npm ci --no-audit --no-fund >/dev/null && npm test)

@@ -32,6 +32,9 @@ Pattern::Pattern(std::string_view expression) {
                  reinterpret_cast<const char*>(message), static_cast<size_t>(errorOffset));
     std::abort();
   }
+  // Machine code for the pattern: several times faster on long pasted
+  // messages. Where the system forbids it, the interpreter still matches.
+  pcre2_jit_compile(compiled->code, PCRE2_JIT_COMPLETE);
   compiled_ = std::move(compiled);
 }
 

@@ -1,13 +1,14 @@
 #include "host/http_server.h"
 
-#include "host/request_checks.h"
-
 #include <httplib.h>
 
 #include <condition_variable>
 #include <future>
 #include <mutex>
 #include <thread>
+
+#include "host/request_checks.h"
+#include "platform/network.h"
 
 namespace talverine {
 namespace {
@@ -68,36 +69,43 @@ struct HttpServer::Impl {
   Router router;
   httplib::Server server;
   int port = -1;
+  std::intptr_t listener = -1;
   std::thread serving;
 
   Impl(App& a, Router r) : app(a), router(std::move(r)) {}
 
-  // Gate first, before any body byte is read, then the route's body limit.
+  // Keeps at most `limit` + 1 bytes of the body and reads the rest to its end
+  // without keeping it: the library keeps a connection open after any answer,
+  // and would read what is left of the body as the next request. False when
+  // the body broke off or timed out.
+  static bool readBody(const httplib::ContentReader& reader, size_t limit, std::string& kept) {
+    return reader([&](const char* data, size_t len) {
+      if (kept.size() <= limit) kept.append(data, std::min(len, limit + 1 - kept.size()));
+      return true;
+    });
+  }
+
+  // Gate first, before any body byte is kept, then the route's body limit.
   void handle(const httplib::Request& in, httplib::Response& res, const httplib::ContentReader* reader) {
     Request req = toRequest(in);
     const Route& route = router.match(req.path);
     if (route.gated) {
       if (auto refusal = sessionRefusal(app, req)) {
+        if (reader) readBody(*reader, 0, req.body);
         sendReply(*refusal, res);
-        if (reader) res.set_header("Connection", "close");
         return;
       }
     }
     if (reader) {
       const size_t limit = route.bodyLimit;
-      bool complete = (*reader)([&](const char* data, size_t len) {
-        const size_t room = limit + 1 - req.body.size();
-        req.body.append(data, std::min(len, room));
-        return req.body.size() <= limit;
-      });
+      const bool complete = readBody(*reader, limit, req.body);
       if (req.body.size() > limit) {
         req.body.resize(limit);
         req.bodyTruncated = true;
       } else if (!complete) {
         req.bodyTruncated = true;  // the body broke off or timed out
+        res.set_header("Connection", "close");
       }
-      // What was left unread cannot be skipped safely on this connection.
-      if (req.bodyTruncated) res.set_header("Connection", "close");
     }
     sendReply(route.handler(app, req), res);
   }
@@ -117,7 +125,23 @@ HttpServer::HttpServer(App& app, Router router) : impl_(std::make_unique<Impl>(a
   // Bodies go through the content readers below, each capped by its route.
   s.set_payload_max_length(256 * 1024);
 
+  // The library answers requests it cannot read (a request line or header
+  // beyond its limits, an unknown method) with an empty body: give them the
+  // same plain text as every other refusal.
+  s.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+    if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    Reply refusal = invalidData();
+    refusal.status = res.status;
+    refusal.headers.emplace_back("Connection", "close");
+    sendReply(refusal, res);
+    return httplib::Server::HandlerResponse::Handled;
+  }));
+
   Impl* impl = impl_.get();
+  s.set_socket_options([impl](socket_t sock) {
+    httplib::default_socket_options(sock);
+    impl->listener = static_cast<std::intptr_t>(sock);
+  });
   s.set_pre_routing_handler([impl](const httplib::Request& req, httplib::Response& res) {
     if (auto refusal = malformedRefusal(toRequest(req))) {
       sendReply(*refusal, res);
@@ -149,6 +173,10 @@ HttpServer::~HttpServer() {
 std::string HttpServer::listenLoopback() {
   impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
   if (impl_->port <= 0) return "impossible d’ouvrir 127.0.0.1";
+  // The library's queue of 5 pending connections overflows when the window
+  // opens its connections at once on a busy machine; a dropped one waits a
+  // second before it is tried again.
+  platform::widenListenBacklog(impl_->listener);
   return {};
 }
 

@@ -2,6 +2,7 @@
 // Network interfaces, TCP connection and name lookup.
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,9 @@ struct Lookup {
 
 /// Looks a host name up; returns by `timeout` even if the resolver does not.
 Lookup resolveHost(const std::string& host, std::chrono::milliseconds timeout);
+
+/// Lets a socket that already listens queue as many pending connections as
+/// the system allows.
+void widenListenBacklog(std::intptr_t listener);
 
 }  // namespace talverine::platform

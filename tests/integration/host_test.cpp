@@ -21,19 +21,7 @@ const std::map<std::string, std::string> kSecurityHeaders{
      "connect-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'self'"},
 };
 
-class Host : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    app_ = new RunningApp();
-    ASSERT_TRUE(app_->start());
-  }
-  static void TearDownTestSuite() {
-    delete app_;
-    app_ = nullptr;
-  }
-  static RunningApp* app_;
-};
-RunningApp* Host::app_ = nullptr;
+class Host : public SharedAppSuite {};
 
 struct GateCase {
   std::string name;

@@ -126,30 +126,45 @@ TEST(ProfileHistory, FilesAreOwnerOnlyInAnOwnerOnlyFolder) {
   EXPECT_EQ(modeOf(app.dataDir() + "/history.json"), 0600u);
 }
 
-TEST(ProfileHistory, AKillDuringAStreamOfSavesLeavesAReadableProfile) {
+TEST(ProfileHistory, AKillDuringStreamsOfSavesLeavesReadableFiles) {
   TempDir shared;
   const std::set<std::string> sent = {"cooking", "garden"};
   for (int round = 0; round < 4; ++round) {
     RunningApp app(sharingDataOf(shared));
     ASSERT_TRUE(app.start());
     ASSERT_EQ(statusOf(app.post("/api/profile", kCooking)), 200);
+    ASSERT_EQ(statusOf(app.get("/api/diagnose?key=printer")), 200);
+    // Profile saves and history additions, side by side, until the kill.
     std::atomic<bool> stop = false;
-    std::thread saver([&] {
+    std::thread profileSaver([&] {
       for (int i = 0; !stop; ++i) app.post("/api/profile", i % 2 ? kCooking : kGarden);
+    });
+    std::thread historySaver([&] {
+      for (int i = 0; !stop; ++i) app.get("/api/diagnose?key=" + std::string(i % 2 ? "printer" : "usb"));
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100 + 90 * round));
     ::kill(app.pid(), SIGKILL);
     stop = true;
-    saver.join();
+    profileSaver.join();
+    historySaver.join();
     app.kill();
 
-    const json file = json::parse(readFile(dataDirOf(shared) + "/profile.json"), nullptr, false);
-    ASSERT_FALSE(file.is_discarded()) << "round " << round;
-    EXPECT_TRUE(sent.count(file.value("analogy", ""))) << file.dump();
+    const json profile = json::parse(readFile(dataDirOf(shared) + "/profile.json"), nullptr, false);
+    ASSERT_FALSE(profile.is_discarded()) << "round " << round;
+    EXPECT_TRUE(sent.count(profile.value("analogy", ""))) << profile.dump();
+    const json history = json::parse(readFile(dataDirOf(shared) + "/history.json"), nullptr, false);
+    ASSERT_FALSE(history.is_discarded()) << "round " << round;
+    ASSERT_TRUE(history.is_array()) << history.dump();
+    ASSERT_FALSE(history.empty());
+    EXPECT_LE(history.size(), 50u);
+    EXPECT_TRUE(history.back()["key"] == "printer" || history.back()["key"] == "usb") << history.back().dump();
 
     RunningApp next(sharingDataOf(shared));
     ASSERT_TRUE(next.start());
-    EXPECT_EQ(getJson(next, "/api/profile"), file) << "round " << round;
+    EXPECT_EQ(getJson(next, "/api/profile"), profile) << "round " << round;
+    const size_t shown = std::min<size_t>(history.size(), 30);
+    EXPECT_EQ(getJson(next, "/api/history"), json(std::vector<json>(history.end() - shown, history.end())))
+        << "round " << round;
   }
 }
 

@@ -160,6 +160,33 @@ void RunningApp::kill() {
   waitExit(std::chrono::seconds(5));
 }
 
+namespace {
+
+long statusKiB(pid_t pid, const std::string& field) {
+  std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with(field + ":")) return std::atol(line.c_str() + field.size() + 1);
+  }
+  return 0;
+}
+
+}  // namespace
+
+long RunningApp::residentKiB() const { return statusKiB(pid_, "VmRSS"); }
+long RunningApp::peakResidentKiB() const { return statusKiB(pid_, "VmHWM"); }
+
 std::string RunningApp::logText() const { return readFile(dataDir() + "/talverine.log"); }
+
+RunningApp* SharedAppSuite::app_ = nullptr;
+
+void SharedAppSuite::SetUpTestSuite() {
+  app_ = new RunningApp();
+  ASSERT_TRUE(app_->start());
+}
+
+void SharedAppSuite::TearDownTestSuite() {
+  delete app_;
+  app_ = nullptr;
+}
 
 }  // namespace talverine::testing

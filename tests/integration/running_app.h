@@ -3,6 +3,7 @@
 // its launch address through the stand-in browser, and talks to it over
 // loopback HTTP like the window does.
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/types.h>
 
@@ -53,6 +54,12 @@ class RunningApp {
   std::optional<int> waitExit(std::chrono::milliseconds limit);
   void kill();
   pid_t pid() const { return pid_; }
+  /// Whether the process is still running (it has not ended or crashed).
+  bool running() { return pid_ > 0 && !waitExit(std::chrono::milliseconds(0)); }
+  /// Resident memory of the process in KiB now, and the most it ever held;
+  /// 0 when unreadable.
+  long residentKiB() const;
+  long peakResidentKiB() const;
 
   const TempDir& home() const { return home_; }
   std::string dataDir() const { return home_ / "appdata/Morvelan/Talverine"; }
@@ -71,6 +78,15 @@ class RunningApp {
   std::string launchUrl_;
   std::string token_;
   int port_ = 0;
+};
+
+/// Base of a test suite whose tests share one program, started before the
+/// first of them and ended after the last.
+class SharedAppSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+  static RunningApp* app_;
 };
 
 }  // namespace talverine::testing

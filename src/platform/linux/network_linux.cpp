@@ -139,4 +139,9 @@ Lookup resolveHost(const std::string& host, std::chrono::milliseconds timeout) {
   return {!addresses.list.empty(), addresses.error};
 }
 
+void widenListenBacklog(std::intptr_t listener) {
+  // Listening again on a listening socket only changes the length of its queue.
+  ::listen(static_cast<int>(listener), SOMAXCONN);
+}
+
 }  // namespace talverine::platform
