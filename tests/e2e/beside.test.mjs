@@ -297,6 +297,23 @@ test("a scan still running 36 minutes after its start is given up, without the v
   assert.equal(scanner.running().length, 1, "the scan itself goes on under the program's own limit");
 });
 
+test("a poll that fails, the program gone, gives the button back and keeps the last message", async (t) => {
+  const scanner = standInScanner(t);
+  const { app, page, keys, polls, pollAfter } = await scanWindow(t, scanner);
+  await page.click(scanButton);
+  await waitForText(page, "#action-status", SCAN_RUNNING);
+  assert.equal((await pollAfter(() => page.clock.runFor(2500))).running, true);
+  await app.kill();
+  await page.clock.runFor(2500);
+  await waitForText(page, scanButton, "Lancer une analyse rapide");
+  assert.equal(await page.isEnabled(scanButton), true);
+  assert.equal(await text(page, "#action-status"), SCAN_RUNNING);
+  await page.clock.runFor(60000);
+  await sleep(200);
+  assert.equal(polls.length, 2);
+  assert.deepEqual(keys, ["slow"]);
+});
+
 test("a scan whose start fails, the program gone, says the protection is untouched", async (t) => {
   const { app, page } = await scanWindow(t);
   await app.kill();
