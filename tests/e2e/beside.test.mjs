@@ -220,6 +220,20 @@ async function scanWindow(t, scanner) {
 
 const scanButton = "#result-actions button";
 
+/**
+ * The page stopped following a scan that did not end: the button is back, the
+ * last message stays, and neither another poll nor the virus diagnosis follows.
+ */
+async function assertFollowingStopped({ page, polls, keys }, pollsMade) {
+  await waitForText(page, scanButton, "Lancer une analyse rapide");
+  assert.equal(await page.isEnabled(scanButton), true);
+  assert.equal(await text(page, "#action-status"), SCAN_RUNNING);
+  await page.clock.runFor(60000);
+  await sleep(200);
+  assert.equal(polls.length, pollsMade);
+  assert.deepEqual(keys, ["slow"]);
+}
+
 test("a scan the program cannot run shows its message and gives the button back at once", async (t) => {
   const { page, polls } = await scanWindow(t);
   await page.click(scanButton);
@@ -274,7 +288,8 @@ test("an ending scan brings the virus diagnosis 700 ms after the poll that saw i
 
 test("a scan still running 36 minutes after its start is given up, without the virus diagnosis", async (t) => {
   const scanner = standInScanner(t);
-  const { page, keys, polls, pollAfter } = await scanWindow(t, scanner);
+  const opened = await scanWindow(t, scanner);
+  const { page, polls, pollAfter } = opened;
   await page.click(scanButton);
   await waitForText(page, "#action-status", SCAN_RUNNING);
   assert.equal((await pollAfter(() => page.clock.runFor(2500))).running, true);
@@ -287,31 +302,19 @@ test("a scan still running 36 minutes after its start is given up, without the v
   assert.equal(await page.isEnabled(scanButton), false);
   // The poll past the limit is the last.
   assert.equal((await pollAfter(() => page.clock.runFor(1))).running, true);
-  await waitForText(page, scanButton, "Lancer une analyse rapide");
-  assert.equal(await page.isEnabled(scanButton), true);
-  assert.equal(await text(page, "#action-status"), SCAN_RUNNING);
-  await page.clock.runFor(60000);
-  await sleep(200);
-  assert.equal(polls.length, 3);
-  assert.deepEqual(keys, ["slow"]);
+  await assertFollowingStopped(opened, 3);
   assert.equal(scanner.running().length, 1, "the scan itself goes on under the program's own limit");
 });
 
 test("a poll that fails, the program gone, gives the button back and keeps the last message", async (t) => {
-  const scanner = standInScanner(t);
-  const { app, page, keys, polls, pollAfter } = await scanWindow(t, scanner);
+  const opened = await scanWindow(t, standInScanner(t));
+  const { app, page, pollAfter } = opened;
   await page.click(scanButton);
   await waitForText(page, "#action-status", SCAN_RUNNING);
   assert.equal((await pollAfter(() => page.clock.runFor(2500))).running, true);
   await app.kill();
   await page.clock.runFor(2500);
-  await waitForText(page, scanButton, "Lancer une analyse rapide");
-  assert.equal(await page.isEnabled(scanButton), true);
-  assert.equal(await text(page, "#action-status"), SCAN_RUNNING);
-  await page.clock.runFor(60000);
-  await sleep(200);
-  assert.equal(polls.length, 2);
-  assert.deepEqual(keys, ["slow"]);
+  await assertFollowingStopped(opened, 2);
 });
 
 test("a scan whose start fails, the program gone, says the protection is untouched", async (t) => {
