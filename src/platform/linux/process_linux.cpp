@@ -28,6 +28,14 @@ std::vector<char*> argvFor(const std::string& program, const std::vector<std::st
   return argv;
 }
 
+// A child keeps only its standard streams. Our sockets are opened without
+// close-on-exec by the server library: a child that kept the listening one
+// would hold our port after we end, and the window's requests would then
+// hang instead of failing. Added last, after the streams are in place.
+void keepOnlyStandardStreams(posix_spawn_file_actions_t& actions) {
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+}
+
 // Nobody waits for a detached child; a small thread reaps it so that it never
 // lingers as a zombie.
 void reapLater(pid_t pid) {
@@ -46,6 +54,7 @@ std::string spawnDetached(const std::string& program, const std::vector<std::str
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+  keepOnlyStandardStreams(actions);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
@@ -104,6 +113,7 @@ RunOutcome runHidden(const std::string& program, const std::vector<std::string>&
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+  keepOnlyStandardStreams(actions);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   // Its own process group, so that the time limit ends its children too.

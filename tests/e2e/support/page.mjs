@@ -37,10 +37,10 @@ export function answer(fields = {}) {
   return { level: "check", title: "Titre du contrôle", summary: "Résumé du contrôle.", ...fields };
 }
 
-/** Waits (in the test, not the page) until `condition()` holds. */
+/** Waits (in the test, not the page) until `condition()` holds; it may answer a promise. */
 export async function until(condition, timeout = 15000) {
   const deadline = Date.now() + timeout;
-  while (!condition()) {
+  while (!(await condition())) {
     if (Date.now() > deadline) throw new Error("condition not met in time");
     await new Promise((resolve) => setTimeout(resolve, 25));
   }

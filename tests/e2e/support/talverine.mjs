@@ -14,9 +14,11 @@ import { chromium } from "playwright-core";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, "../../..");
-const fixtures = path.join(repo, "tests/fixtures");
+export const fixtures = path.join(repo, "tests/fixtures");
 
 export const binary = path.resolve(process.env.TALVERINE_BINARY || path.join(repo, "build/dev/talverine"));
+/** The stand-in programs built with the binary. */
+export const builtFixtures = path.join(path.dirname(binary), "tests/fixtures");
 export const chromiumPath = process.env.TALVERINE_CHROMIUM || "/usr/bin/chromium";
 export const shotsDir = process.env.TALVERINE_SHOTS || path.join(os.tmpdir(), "talverine-shots");
 
@@ -43,7 +45,7 @@ const CHROMIUM_ARGS = [
 const UNSET = ["DISPLAY", "WAYLAND_DISPLAY", "ProgramFiles", "ProgramData", "USERPROFILE", "OneDrive",
   "OneDriveCommercial", "XDG_DATA_HOME", "XDG_CONFIG_HOME"];
 
-function copyExecutable(from, to) {
+export function copyExecutable(from, to) {
   fs.mkdirSync(path.dirname(to), { recursive: true });
   fs.copyFileSync(from, to);
   fs.chmodSync(to, 0o755);
@@ -51,9 +53,10 @@ function copyExecutable(from, to) {
 
 /**
  * The running program. `files` are written into the temporary home before the
- * start (paths relative to it), e.g. a history file in the data folder.
+ * start (paths relative to it), e.g. a history file in the data folder; `env`
+ * is set on top of the environment made for it.
  */
-export async function startApp({ files = {} } = {}) {
+export async function startApp({ files = {}, env: extraEnv = {} } = {}) {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), "talverine-e2e-"));
   copyExecutable(path.join(fixtures, "fake_browser.sh"), path.join(home, "pf86/Microsoft/Edge/Application/msedge.exe"));
   copyExecutable(path.join(fixtures, "fake_opener.sh"), path.join(home, "bin/xdg-open"));
@@ -77,6 +80,7 @@ export async function startApp({ files = {} } = {}) {
     PATH: path.join(home, "bin"),
     TALVERINE_TEST_BROWSER_LOG: path.join(home, "browser.log"),
     TALVERINE_TEST_OPENER_LOG: path.join(home, "opener.log"),
+    ...extraEnv,
   });
 
   const child = spawn(binary, [], { env, stdio: "ignore" });
@@ -96,16 +100,21 @@ export async function startApp({ files = {} } = {}) {
   const url = fs.readFileSync(log, "utf8").split("\n")[0].replace(/^--app=/, "");
   if (!url.startsWith("http://127.0.0.1:")) throw new Error("unexpected launch address " + url);
 
+  const kill = async () => {
+    if (!ended) child.kill("SIGKILL");
+    await exited;
+  };
   return {
     url,
     origin: new URL(url).origin,
     home,
+    pid: child.pid,
     dataDir: path.join(home, "appdata/Morvelan/Talverine"),
     exited,
     hasEnded: () => ended,
+    kill,
     async stop() {
-      if (!ended) child.kill("SIGKILL");
-      await exited;
+      await kill();
       fs.rmSync(home, { recursive: true, force: true });
     },
   };
@@ -153,14 +162,22 @@ export function sharedBrowser(options) {
   return () => browser;
 }
 
+/** A temporary folder removed after the test `t`. */
+export function scratchDir(t) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "talverine-e2e-scratch-"));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  return dir;
+}
+
 /**
  * A fresh program and a window on it, both ended with the test `t`, which
  * also fails if the page had any of the problems `openWindow` collects.
  * `options.profile`, when given, is the profile saved before the start
- * (onboarded unless it says otherwise); `options.files` go into the home.
+ * (onboarded unless it says otherwise); `options.files` go into the home and
+ * `options.env` into the program's environment.
  */
-export async function windowFor(t, browser, { profile, files = {}, ...options } = {}) {
-  const app = await startApp({ files: profile ? { ...savedProfileFiles(profile), ...files } : files });
+export async function windowFor(t, browser, { profile, files = {}, env, ...options } = {}) {
+  const app = await startApp({ files: profile ? { ...savedProfileFiles(profile), ...files } : files, env });
   t.after(() => app.stop());
   const opened = await openWindow(browser, app, options);
   t.after(() => {
