@@ -8,8 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "core/settings.h"
 #include "diagnostics/top_processes.h"
 #include "running_app.h"
+#include "support_site.h"
 
 namespace talverine::testing {
 namespace {
@@ -36,6 +38,8 @@ std::set<std::string> runningProgramNames() {
 }
 
 TEST(DiagnoseMeasure, SlownessSamplesTheMachineWithinItsTimeBounds) {
+  // No stand-in support site may answer on the support port meanwhile.
+  const PortLock supportPortFree(Settings::fromBuild().supportPort);
   RunningApp app;
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(app.post("/api/profile", R"({"detail":"technical"})"));

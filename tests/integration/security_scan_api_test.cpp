@@ -12,12 +12,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(ScanThroughProgram, StandInScannerRunsToItsEnd) {
+TEST(ScanThroughProgram, StandInScannerRunsToItsEndHoldingNoneOfOurSockets) {
   TempDir programFiles;
   writeFile(programFiles / "Windows Defender/MpCmdRun.exe", readFile(TALVERINE_FIXTURES_DIR "/fake_scanner.sh"), true);
   AppOptions options;
   options.env["ProgramFiles"] = programFiles.path();
   options.env["TALVERINE_TEST_SCANNER_LOG"] = programFiles / "scanner.log";
+  options.env["TALVERINE_TEST_SCANNER_FDS"] = programFiles / "scanner.fds";
   RunningApp app(options);
   ASSERT_TRUE(app.start());
 
@@ -39,6 +40,12 @@ TEST(ScanThroughProgram, StandInScannerRunsToItsEnd) {
   EXPECT_EQ(readFile(programFiles / "scanner.log"),
             programFiles.path() + "/Windows Defender/MpCmdRun.exe -Scan -ScanType 1\n");
   EXPECT_NE(app.logText().find(" analyse rapide sécurité terminée\n"), std::string::npos);
+  // Started while our connections were open: holding one (the listening
+  // socket above all) would keep our port after we end, and the page's
+  // requests would hang instead of failing.
+  const std::string fds = readFile(programFiles / "scanner.fds");
+  EXPECT_NE(fds.find("/dev/null"), std::string::npos) << fds;  // its input, as started
+  EXPECT_EQ(fds.find("socket:"), std::string::npos) << fds;
 }
 
 }  // namespace
