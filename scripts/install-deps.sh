@@ -18,6 +18,12 @@ if [[ "${1:-}" == "--assets" ]]; then
   # Redrawing the page's pictures (scripts/make-assets.sh).
   packages+=(librsvg2-bin fonts-dejavu-core)
 fi
+if [[ "${1:-}" == "--windows" ]]; then
+  # The Windows program: the cross compiler, 64-bit Wine to run its tests, the
+  # icon's tools, and what the sources of its libraries are unpacked with.
+  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 librsvg2-bin imagemagick dpkg-dev
+    googletest)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -26,14 +32,16 @@ for p in "${packages[@]}"; do
   if [[ "$p" == nodejs ]] && command -v node >/dev/null 2>&1; then continue; fi
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if ((${#missing[@]} == 0)); then
-  exit 0
+if ((${#missing[@]} > 0)); then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "Paquets manquants : ${missing[*]}" >&2
+    echo "Relancez ce script en tant que root (sudo $0 $*)." >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-if [[ $(id -u) -ne 0 ]]; then
-  echo "Paquets manquants : ${missing[*]}" >&2
-  echo "Relancez ce script en tant que root (sudo $0 $*)." >&2
-  exit 1
+if [[ "${1:-}" == "--windows" ]]; then
+  "$(dirname "$0")/windows-libraries.sh"
 fi
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
