@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/local_log.h"
+#include "core/probes.h"
 #include "core/settings.h"
-#include "diagnostics/probes.h"
 #include "host/app.h"
 #include "host/closing.h"
 #include "host/http_server.h"

@@ -1,9 +1,9 @@
 #include "desk/file_search_api.h"
 
+#include "core/file_paths.h"
 #include "core/json_body.h"
-#include "desk/file_paths.h"
+#include "core/personal_folders.h"
 #include "desk/file_search.h"
-#include "desk/personal_folders.h"
 #include "platform/dir_walk.h"
 #include "platform/shell.h"
 

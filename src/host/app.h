@@ -5,11 +5,11 @@
 #include <string>
 
 #include "core/https_client.h"
+#include "core/probes.h"
+#include "core/profile.h"
 #include "core/settings.h"
-#include "diagnostics/probes.h"
 #include "host/quit_channel.h"
 #include "profile/history.h"
-#include "profile/profile.h"
 #include "security/quick_scan.h"
 
 namespace talverine {

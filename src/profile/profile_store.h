@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/json_body.h"
-#include "profile/profile.h"
+#include "core/profile.h"
 
 namespace talverine {
 

@@ -1,4 +1,4 @@
-#include "desk/file_paths.h"
+#include "core/file_paths.h"
 
 #include <vector>
 
