@@ -60,8 +60,8 @@ int main() {
   App app(Settings::fromBuild(), dir.path, randomToken(32));
   app.probes = systemProbes();
   // An unusable file leaves the defaults or an empty history; start-up goes on.
-  app.profile = loadProfile(app.dataDir);
-  app.history = loadHistory(app.dataDir);
+  app.store.profile = loadProfile(app.dataDir);
+  app.store.history = loadHistory(app.dataDir);
 
   HttpServer server(app, appRouter());
   if (const std::string err = server.listenLoopback(); !err.empty()) {

@@ -31,7 +31,7 @@ Reply refusal(std::string_view message) {
 
 }  // namespace
 
-Reply handleFileSearch(App&, const Request& req) {
+Reply handleFileSearch(const Request& req) {
   if (req.method != "POST") return methodNotAllowed();
   const auto query = postedText(req, "query");
   if (!query) return invalidData();
@@ -46,7 +46,7 @@ Reply handleFileSearch(App&, const Request& req) {
   return jsonReply(answer);
 }
 
-Reply handleFileOpen(App&, const Request& req) {
+Reply handleFileOpen(const Request& req) {
   if (req.method != "POST") return methodNotAllowed();
   const auto path = postedText(req, "path");
   if (!path) return invalidData();
