@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "core/text_case.h"
 #include "platform/dir_walk.h"
-#include "platform/text_case.h"
 
 namespace talverine {
 namespace {
