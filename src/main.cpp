@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/local_log.h"
+#include "core/probes.h"
 #include "core/settings.h"
-#include "diagnostics/probes.h"
 #include "host/app.h"
 #include "host/closing.h"
 #include "host/http_server.h"
@@ -60,8 +60,8 @@ int main() {
   App app(Settings::fromBuild(), dir.path, randomToken(32));
   app.probes = systemProbes();
   // An unusable file leaves the defaults or an empty history; start-up goes on.
-  app.profile = loadProfile(app.dataDir);
-  app.history = loadHistory(app.dataDir);
+  app.store.profile = loadProfile(app.dataDir);
+  app.store.history = loadHistory(app.dataDir);
 
   HttpServer server(app, appRouter());
   if (const std::string err = server.listenLoopback(); !err.empty()) {

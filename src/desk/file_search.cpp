@@ -6,13 +6,13 @@
 #include <optional>
 #include <unordered_set>
 
+#include "core/file_paths.h"
+#include "core/personal_folders.h"
 #include "core/text.h"
-#include "desk/file_paths.h"
-#include "desk/personal_folders.h"
+#include "core/text_case.h"
 #include "platform/clock.h"
 #include "platform/dir_walk.h"
 #include "platform/files.h"
-#include "platform/text_case.h"
 
 namespace talverine {
 namespace {

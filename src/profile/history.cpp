@@ -1,7 +1,11 @@
 #include "profile/history.h"
 
+#include <mutex>
+
 #include "core/json_body.h"
+#include "core/local_log.h"
 #include "platform/files.h"
+#include "profile/profile_store.h"
 
 namespace talverine {
 namespace {
@@ -77,6 +81,16 @@ std::string saveHistory(const std::string& dataDir, const std::vector<HistoryEnt
   // with U+FFFD rather than losing the whole file.
   const std::string text = entriesJson(entries).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   return platform::writeFileWhole(historyPath(dataDir), text);
+}
+
+void addHistory(ProfileStore& store, const std::string& key, const std::string& result) {
+  std::lock_guard lock(store.mu);
+  // Stamped under the lock so that the list stays in time order.
+  const TimePoint now = std::chrono::time_point_cast<std::chrono::nanoseconds>(Clock::now());
+  appendHistory(store.history, HistoryEntry{now, key, result});
+  if (const std::string err = saveHistory(store.dataDir, *store.history); !err.empty()) {
+    writeLocalLog(store.dataDir, "échec d’enregistrement de l’historique: " + err);
+  }
 }
 
 }  // namespace talverine

@@ -12,6 +12,8 @@
 
 namespace talverine {
 
+struct ProfileStore;
+
 struct HistoryEntry {
   TimePoint at;        // when the entry was added
   std::string key;     // the context key asked, or "analyse"
@@ -43,5 +45,9 @@ History loadHistory(const std::string& dataDir);
 
 /// Replaces history.json whole; the write's error, empty on success.
 std::string saveHistory(const std::string& dataDir, const std::vector<HistoryEntry>& entries);
+
+/// Records what was asked (`key`) and the title of the answer sent, now, and
+/// rewrites history.json; a failed write only loses the entry at exit.
+void addHistory(ProfileStore& store, const std::string& key, const std::string& result);
 
 }  // namespace talverine

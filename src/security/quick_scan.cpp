@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/personal_folders.h"
 #include "core/text.h"
-#include "desk/personal_folders.h"
 #include "platform/env.h"
 
 namespace talverine {

@@ -23,8 +23,8 @@ constexpr auto kQuitDelay = std::chrono::milliseconds(900);
 
 }  // namespace
 
-Reply handleUpdateCheck(App& app, const Request&) {
-  const ManifestFetch fetched = fetchUpdateInfo(app.httpClient, app.settings);
+Reply handleUpdateCheck(const HttpsClient& client, const Settings& settings, const Request&) {
+  const ManifestFetch fetched = fetchUpdateInfo(client, settings);
   // Keys in sorted order, as for every free-form answer; `update` keeps its field order.
   nlohmann::ordered_json out;
   out["available"] = fetched.error.empty() && versionGreater(fetched.info.version, kVersion);
@@ -33,25 +33,25 @@ Reply handleUpdateCheck(App& app, const Request&) {
   return jsonReply(out);
 }
 
-Reply handleUpdateInstall(App& app, const Request& req) {
+Reply handleUpdateInstall(const HttpsClient& client, const Settings& settings, const std::string& dataDir,
+                          std::function<void()> closeProgram, const Request& req) {
   if (req.method != "POST") return methodNotAllowed();
-  const ManifestFetch fetched = fetchUpdateInfo(app.httpClient, app.settings);
+  const ManifestFetch fetched = fetchUpdateInfo(client, settings);
   if (!fetched.error.empty()) return jsonReply(nlohmann::json{{"ok", false}, {"message", kCheckFailed}});
   if (!versionGreater(fetched.info.version, kVersion)) {
     return jsonReply(nlohmann::json{{"ok", true}, {"message", kUpToDate}, {"current", kVersion}});
   }
-  if (const std::string error = downloadVerifyAndLaunchUpdate(app.settings, app.dataDir, fetched.info);
+  if (const std::string error = downloadVerifyAndLaunchUpdate(settings, dataDir, fetched.info);
       !error.empty()) {
-    writeLocalLog(app.dataDir, "échec mise à jour: " + error);
+    writeLocalLog(dataDir, "échec mise à jour: " + error);
     return jsonReply(nlohmann::json{{"ok", false}, {"message", kPreparationFailed}});
   }
   Reply answer =
       jsonReply(nlohmann::json{{"ok", true}, {"message", kInstallerStarted}, {"version", fetched.info.version}});
-  // The installer waits for this process to end. App lives as long as the
-  // process; the main task ends it once the signal arrives.
-  std::thread([&quit = app.quit] {
+  // The installer waits for this process to end.
+  std::thread([closeProgram = std::move(closeProgram)] {
     std::this_thread::sleep_for(kQuitDelay);
-    quit.send();
+    closeProgram();
   }).detach();
   return answer;
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "core/support_site.h"
-#include "host/app.h"
 #include "support_site.h"
 #include "update/update_api.h"
 #include "update/update_info.h"
@@ -62,7 +61,8 @@ TEST(FetchUpdateInfo, GivesUpAfterSevenSeconds) {
 
 TEST(HandleUpdateCheck, AnswersAvailabilityAndTheManifestAsReceived) {
   SupportSite site;
-  App app(site.settings(), "/nonexistent", "jeton");
+  const Settings settings = site.settings();
+  const HttpsClient client = HttpsClient::shared(settings);
   struct Case {
     const char* name;
     Answer manifest;
@@ -89,7 +89,7 @@ TEST(HandleUpdateCheck, AnswersAvailabilityAndTheManifestAsReceived) {
       Request req;
       req.method = method;
       req.path = "/api/update/check";
-      const Reply reply = handleUpdateCheck(app, req);
+      const Reply reply = handleUpdateCheck(client, settings, req);
       EXPECT_EQ(reply.status, 200) << c.name;
       EXPECT_EQ(reply.body, c.answer) << c.name << " " << method;
     }

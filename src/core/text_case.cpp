@@ -1,7 +1,7 @@
+#include "core/text_case.h"
+
 #include <locale.h>
 #include <wctype.h>
-
-#include "platform/text_case.h"
 
 namespace talverine::platform {
 namespace {

@@ -1,11 +1,11 @@
-#include "desk/personal_folders.h"
+#include "core/personal_folders.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
+#include "core/file_paths.h"
 #include "core/text.h"
-#include "desk/file_paths.h"
 #include "platform/dir_walk.h"
 #include "platform/env.h"
 #include "platform/files.h"

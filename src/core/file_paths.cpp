@@ -1,9 +1,9 @@
-#include "desk/file_paths.h"
+#include "core/file_paths.h"
 
 #include <vector>
 
+#include "core/text_case.h"
 #include "platform/dir_walk.h"
-#include "platform/text_case.h"
 
 namespace talverine {
 namespace {

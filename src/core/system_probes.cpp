@@ -1,6 +1,6 @@
 #include <thread>
 
-#include "diagnostics/probes.h"
+#include "core/probes.h"
 
 namespace talverine {
 namespace {
