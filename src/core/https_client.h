@@ -1,18 +1,16 @@
 #pragma once
 // The outbound HTTPS client. Every exchange verifies the peer against the
-// system's certificate store; redirects are followed here, one hop at a time,
+// system's certificate store (platform/https_exchange.h); redirects are followed here, one hop at a time,
 // so that each target is judged before it is dialled; the time-out covers the
 // whole exchange, every hop and the body included; the body is handed over as
 // it arrives, so a caller can stop it at its own limit.
 
 #include <chrono>
-#include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/settings.h"
+#include "platform/https_exchange.h"
 
 namespace talverine {
 
@@ -31,23 +29,9 @@ struct HttpsClientOptions {
   std::string extraCaFile;  // one more trusted authority, on top of the system's
 };
 
-struct ResponseHead {
-  int status = 0;
-  std::optional<uint64_t> declaredLength;  // nothing when the server gave none
-};
-
-/// What a caller does with the final response as it arrives. Returning false
-/// from either stops the exchange at that point.
-struct ResponseReader {
-  std::function<bool(const ResponseHead&)> head;
-  std::function<bool(std::string_view)> body;
-};
-
-struct ExchangeOutcome {
-  bool headArrived = false;  // the reader was given the final response's head
-  bool stopped = false;      // the reader stopped the exchange
-  std::string error;         // a transport failure, a time-out or a refused redirect
-};
+using platform::ExchangeOutcome;
+using platform::ResponseHead;
+using platform::ResponseReader;
 
 class HttpsClient {
  public:

@@ -1,23 +1,20 @@
 #pragma once
-// Web addresses, taken apart and resolved by the same parser the HTTPS client
-// uses, so a check on an address judges what will really be dialled.
+// Web addresses of the web (http and https), taken apart and resolved by the
+// parser the HTTPS client uses.
 
 #include <optional>
 #include <string>
 
+#include "platform/web_address.h"
+
 namespace talverine {
 
-struct Url {
-  std::string scheme;  // lower case
-  std::string host;    // as written
-  std::string port;    // empty when the address names none
-  std::string path;    // still escaped
-};
+using Url = platform::WebAddress;
 
-/// The parts of an absolute http or https address, or nothing.
+/// The parts of an absolute http or https address with a host, or nothing.
 std::optional<Url> parseUrl(const std::string& text);
 /// `reference` (absolute or relative, as in a Location header) resolved
-/// against `base`; nothing when it cannot be.
+/// against `base`, when the result is an http or https address.
 std::optional<std::string> resolveUrl(const std::string& base, const std::string& reference);
 
 }  // namespace talverine

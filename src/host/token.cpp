@@ -1,7 +1,5 @@
 #include "host/token.h"
 
-#include <openssl/crypto.h>
-
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -27,7 +25,12 @@ std::string randomToken(int n) {
 bool tokenMatches(std::string_view presented, std::string_view token) {
   // The length is public (64 characters); the bytes are compared in constant time.
   if (presented.size() != token.size() || token.empty()) return false;
-  return CRYPTO_memcmp(presented.data(), token.data(), token.size()) == 0;
+  // Every byte is looked at, whatever differs first.
+  unsigned char difference = 0;
+  for (size_t i = 0; i < token.size(); ++i) {
+    difference |= static_cast<unsigned char>(presented[i] ^ token[i]);
+  }
+  return difference == 0;
 }
 
 }  // namespace talverine

@@ -8,7 +8,7 @@
 #include "core/https_client.h"
 #include "core/local_log.h"
 #include "core/pattern.h"
-#include "core/sha256.h"
+#include "platform/sha256.h"
 #include "core/support_site.h"
 #include "core/text.h"
 #include "core/url.h"
@@ -81,7 +81,7 @@ struct InstallerDownload {
 
   std::string partPath;
   platform::FileWriter file;
-  Sha256 digest;
+  platform::Sha256 digest;
   uint64_t copied = 0;
   bool writeFailed = false;
   std::string refusal;  // why the answer's head was refused

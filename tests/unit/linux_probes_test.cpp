@@ -12,7 +12,7 @@
 #include "diagnostics/system_load.h"
 #include "diagnostics/top_processes.h"
 #include "fake_probes.h"
-#include "platform/linux/call_within.h"
+#include "platform/call_within.h"
 #include "platform/linux/proc_parsers.h"
 
 namespace talverine::platform {

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/linux/call_within.h"
+#include "platform/call_within.h"
 #include "platform/linux/proc_parsers.h"
 #include "platform/network.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace talverine {
+namespace talverine::platform {
 
 class Sha256 {
  public:
@@ -24,4 +24,4 @@ class Sha256 {
   std::unique_ptr<Context> context_;
 };
 
-}  // namespace talverine
+}  // namespace talverine::platform

@@ -1,4 +1,4 @@
-#include "core/sha256.h"
+#include "platform/sha256.h"
 
 #include <openssl/evp.h>
 
@@ -6,7 +6,7 @@
 
 #include "core/text.h"
 
-namespace talverine {
+namespace talverine::platform {
 
 struct Sha256::Context {
   EVP_MD_CTX* md = nullptr;
@@ -34,4 +34,4 @@ std::string Sha256::hexDigest() {
   return hexLower({reinterpret_cast<const char*>(digest), size});
 }
 
-}  // namespace talverine
+}  // namespace talverine::platform

@@ -1,0 +1,46 @@
+#pragma once
+// One HTTPS request through the system's client, the peer verified against the
+// system's certificate store. Redirects are never followed here: the caller
+// judges each target before it is dialled.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace talverine::platform {
+
+struct ResponseHead {
+  int status = 0;
+  std::optional<uint64_t> declaredLength;  // nothing when the server gave none
+};
+
+/// What a caller does with the final response as it arrives. Returning false
+/// from either stops the exchange at that point.
+struct ResponseReader {
+  std::function<bool(const ResponseHead&)> head;
+  std::function<bool(std::string_view)> body;
+};
+
+struct ExchangeOutcome {
+  bool headArrived = false;  // the reader was given the final response's head
+  bool stopped = false;      // the reader stopped the exchange
+  std::string error;         // a transport failure, a time-out or a refused redirect
+};
+
+struct HttpsHop {
+  ExchangeOutcome outcome;
+  bool redirect = false;  // a redirect answer: its body is not read
+  std::string location;   // its Location header, as sent
+};
+
+/// GETs `url` with the product's User-Agent, within `timeout` for the whole
+/// exchange, body included. `extraCaFile` names one more trusted authority
+/// (PEM), on top of the system's; empty for none. Safe to call from many
+/// threads at once: every call has its own connection.
+HttpsHop httpsGet(const std::string& url, std::chrono::milliseconds timeout, const std::string& extraCaFile,
+                  const ResponseReader& reader);
+
+}  // namespace talverine::platform

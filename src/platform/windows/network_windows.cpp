@@ -1,0 +1,158 @@
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <iphlpapi.h>
+
+#include <mutex>
+
+#include "platform/call_within.h"
+#include "platform/network.h"
+#include "platform/windows/win32.h"
+
+namespace talverine::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kTimedOut = "délai dépassé";
+
+void startWinsock() {
+  static std::once_flag started;
+  std::call_once(started, [] {
+    WSADATA data{};
+    WSAStartup(MAKEWORD(2, 2), &data);
+  });
+}
+
+struct Address {
+  sockaddr_storage storage{};
+  int length = 0;
+  int family = 0;
+};
+
+struct Addresses {
+  std::vector<Address> list;
+  std::string error;
+};
+
+Addresses getAddresses(const std::string& host, int port, int flags) {
+  ADDRINFOW hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = flags;
+  ADDRINFOW* found = nullptr;
+  const std::wstring service = std::to_wstring(port);
+  const int rc = GetAddrInfoW(win::wide(host).c_str(), service.c_str(), &hints, &found);
+  if (rc != 0) return {{}, win::errorText(static_cast<DWORD>(rc))};
+  Addresses out;
+  for (const ADDRINFOW* a = found; a; a = a->ai_next) {
+    if (!a->ai_addr || a->ai_addrlen > sizeof(sockaddr_storage)) continue;
+    Address addr;
+    std::memcpy(&addr.storage, a->ai_addr, a->ai_addrlen);
+    addr.length = static_cast<int>(a->ai_addrlen);
+    addr.family = a->ai_family;
+    out.list.push_back(addr);
+  }
+  FreeAddrInfoW(found);
+  if (out.list.empty()) out.error = "aucune adresse";
+  return out;
+}
+
+// A numeric address needs no resolver; a name is looked up under the deadline,
+// since the system's lookup has no time-out of its own.
+Addresses lookUp(const std::string& host, int port, Clock::time_point deadline) {
+  startWinsock();
+  Addresses numeric = getAddresses(host, port, AI_NUMERICHOST);
+  if (numeric.error.empty()) return numeric;
+  auto named = callWithin<Addresses>(deadline, [host, port] { return getAddresses(host, port, 0); });
+  if (!named) return {{}, kTimedOut};
+  return std::move(*named);
+}
+
+std::string connectOne(const Address& address, Clock::time_point deadline) {
+  const SOCKET s = WSASocketW(address.family, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
+  if (s == INVALID_SOCKET) return win::errorText(static_cast<DWORD>(WSAGetLastError()));
+  u_long nonBlocking = 1;
+  ioctlsocket(s, FIONBIO, &nonBlocking);
+  std::string error;
+  if (::connect(s, reinterpret_cast<const sockaddr*>(&address.storage), address.length) != 0) {
+    const int code = WSAGetLastError();
+    if (code != WSAEWOULDBLOCK) {
+      error = win::errorText(static_cast<DWORD>(code));
+    } else {
+      const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+      fd_set writable, failed;
+      FD_ZERO(&writable);
+      FD_ZERO(&failed);
+      FD_SET(s, &writable);
+      FD_SET(s, &failed);
+      timeval wait{static_cast<long>(left > 0 ? left / 1000000 : 0), static_cast<long>(left > 0 ? left % 1000000 : 0)};
+      const int ready = ::select(0, nullptr, &writable, &failed, &wait);
+      if (ready == SOCKET_ERROR) {
+        error = win::errorText(static_cast<DWORD>(WSAGetLastError()));
+      } else if (ready == 0) {
+        error = kTimedOut;
+      } else if (FD_ISSET(s, &failed)) {
+        int soError = 0;
+        int len = sizeof soError;
+        getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&soError), &len);
+        error = win::errorText(static_cast<DWORD>(soError != 0 ? soError : WSAECONNREFUSED));
+      }
+    }
+  }
+  closesocket(s);
+  return error;
+}
+
+}  // namespace
+
+InterfaceList networkInterfaces() {
+  ULONG size = 16 * 1024;
+  std::vector<unsigned char> buffer;
+  ULONG rc = ERROR_BUFFER_OVERFLOW;
+  for (int attempt = 0; attempt < 3 && rc == ERROR_BUFFER_OVERFLOW; ++attempt) {
+    buffer.resize(size);
+    rc = GetAdaptersAddresses(AF_UNSPEC, GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER,
+                              nullptr, reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()), &size);
+  }
+  if (rc == ERROR_NO_DATA) return {};
+  if (rc != NO_ERROR) return {{}, win::errorText(rc)};
+  InterfaceList out;
+  for (auto* a = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()); a; a = a->Next) {
+    NetworkInterface i;
+    i.name = win::utf8(a->FriendlyName ? a->FriendlyName : L"");
+    i.up = a->OperStatus == IfOperStatusUp;
+    i.loopback = a->IfType == IF_TYPE_SOFTWARE_LOOPBACK;
+    for (auto* u = a->FirstUnicastAddress; u; u = u->Next) ++i.addressCount;
+    out.interfaces.push_back(std::move(i));
+  }
+  return out;
+}
+
+std::string tcpConnect(const std::string& host, int port, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  const Addresses addresses = lookUp(host, port, deadline);
+  if (!addresses.error.empty()) return addresses.error;
+  // The time left is shared among the addresses still to try, so that one that
+  // never answers does not take the others' turn.
+  std::string error = kTimedOut;
+  const size_t count = addresses.list.size();
+  for (size_t i = 0; i < count; ++i) {
+    const auto now = Clock::now();
+    if (now >= deadline) return kTimedOut;
+    error = connectOne(addresses.list[i], now + (deadline - now) / static_cast<long>(count - i));
+    if (error.empty()) return {};
+  }
+  return error;
+}
+
+Lookup resolveHost(const std::string& host, std::chrono::milliseconds timeout) {
+  const Addresses addresses = lookUp(host, 0, Clock::now() + timeout);
+  return {!addresses.list.empty(), addresses.error};
+}
+
+void widenListenBacklog(std::intptr_t listener) {
+  // Listening again on a listening socket only changes the length of its queue.
+  ::listen(static_cast<SOCKET>(listener), SOMAXCONN);
+}
+
+}  // namespace talverine::platform

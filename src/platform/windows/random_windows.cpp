@@ -1,0 +1,18 @@
+#include <bcrypt.h>
+
+#include "platform/random.h"
+#include "platform/windows/win32.h"
+
+namespace talverine::platform {
+
+bool randomBytes(unsigned char* out, size_t n) {
+  while (n > 0) {
+    const ULONG chunk = n > 0x10000000 ? 0x10000000 : static_cast<ULONG>(n);
+    if (BCryptGenRandom(nullptr, out, chunk, BCRYPT_USE_SYSTEM_PREFERRED_RNG) < 0) return false;
+    out += chunk;
+    n -= chunk;
+  }
+  return true;
+}
+
+}  // namespace talverine::platform

@@ -1,0 +1,35 @@
+#include <objbase.h>
+
+#include <iostream>
+
+#include "platform/shell.h"
+#include "platform/windows/win32.h"
+
+namespace talverine::platform {
+
+std::string shellOpen(const std::string& target) {
+  using Fn = HINSTANCE(WINAPI*)(HWND, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, INT);
+  static const auto fn = win::bound<Fn>(L"shell32.dll", "ShellExecuteW");
+  if (!fn) return std::string(kShellOpenFailed);
+  // The shell's handlers may be COM objects: this thread joins an apartment
+  // for the call, as the shell asks.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  const std::wstring wideTarget = win::wide(target);
+  const auto result = reinterpret_cast<intptr_t>(fn(nullptr, L"open", wideTarget.c_str(), nullptr, nullptr, 1));
+  if (SUCCEEDED(com)) CoUninitialize();
+  return result > 32 ? std::string() : std::string(kShellOpenFailed);
+}
+
+void showMessage(const std::string& title, const std::string& text) {
+  std::cerr << title << ": " << text << std::endl;
+  using Fn = int(WINAPI*)(HWND, const wchar_t*, const wchar_t*, UINT);
+  static const auto fn = win::bound<Fn>(L"user32.dll", "MessageBoxW");
+  if (fn) fn(nullptr, win::wide(text).c_str(), win::wide(title).c_str(), 0x40);
+}
+
+// The three places of Microsoft Edge are the only application windows here.
+std::vector<std::string> appModeBrowsers() {
+  return {};
+}
+
+}  // namespace talverine::platform
