@@ -57,7 +57,7 @@ std::string cleanPath(std::string_view path) {
 }
 
 std::string pathKey(std::string_view path) {
-  return platform::pathCaseInsensitive() ? platform::lowerCase(path) : std::string(path);
+  return platform::pathCaseInsensitive() ? lowerCase(path) : std::string(path);
 }
 
 bool pathWithin(std::string_view path, std::string_view folder) {

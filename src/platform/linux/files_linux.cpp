@@ -9,7 +9,6 @@
 
 #include "platform/files.h"
 #include "platform/random.h"
-#include "core/text.h"
 
 namespace talverine::platform {
 namespace {
@@ -57,7 +56,11 @@ std::string makeDirs(const std::string& path) {
 std::string writeFileWhole(const std::string& path, std::string_view data) {
   unsigned char salt[6];
   if (!randomBytes(salt, sizeof salt)) return "source aléatoire indisponible";
-  const std::string temp = path + ".tmp-" + hexLower({reinterpret_cast<const char*>(salt), sizeof salt});
+  std::string temp = path + ".tmp-";
+  for (const unsigned char b : salt) {
+    temp += "0123456789abcdef"[b >> 4];
+    temp += "0123456789abcdef"[b & 15];
+  }
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return temp + ": " + errnoText();
   std::string err = writeAll(fd, data);
