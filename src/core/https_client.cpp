@@ -37,7 +37,8 @@ ExchangeOutcome HttpsClient::get(const std::string& url, const ResponseReader& r
   for (int followed = 0;; ++followed) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return failure(kTimedOut);
-    const platform::HttpsHop hop = platform::httpsGet(current, left, options_.extraCaFile, reader);
+    const platform::HttpsHop hop =
+        platform::httpsGet({current, std::string(kUserAgent), left, options_.extraCaFile}, reader);
     if (!hop.redirect) return hop.outcome;
     if (followed >= options_.redirects.maxFollowed) return failure(kTooManyRedirects);
     const auto target = resolveUrl(current, hop.location);

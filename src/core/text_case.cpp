@@ -1,23 +1,9 @@
 #include "core/text_case.h"
 
-#include <locale.h>
-#include <wctype.h>
+#include "platform/text_case.h"
 
-namespace talverine::platform {
+namespace talverine {
 namespace {
-
-// glibc's built-in C.UTF-8 locale carries the full Unicode case mappings,
-// whatever locale the user's session runs in.
-locale_t unicodeLocale() {
-  static const locale_t loc = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  return loc;
-}
-
-char32_t lowerCodePoint(char32_t c) {
-  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
-  const locale_t loc = unicodeLocale();
-  return loc ? static_cast<char32_t>(::towlower_l(static_cast<wint_t>(c), loc)) : c;
-}
 
 // Length of the well-formed UTF-8 sequence at the start of `s` and its code
 // point, or 0 when the first byte does not start one.
@@ -78,10 +64,10 @@ std::string lowerCase(std::string_view utf8) {
       utf8.remove_prefix(1);
       continue;
     }
-    encode(lowerCodePoint(c), out);
+    encode(platform::lowerCodePoint(c), out);
     utf8.remove_prefix(len);
   }
   return out;
 }
 
-}  // namespace talverine::platform
+}  // namespace talverine

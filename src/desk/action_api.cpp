@@ -32,7 +32,7 @@ Reply handleAction(const Settings& settings, const Request& req) {
   }
   const auto address = supportPageAddress(value, settings);
   if (!address) return textReply(400, kAddressRefused);
-  if (!platform::shellOpen(*address).empty()) {
+  if (!platform::shellOpen(*address)) {
     return jsonReply(nlohmann::json{{"ok", false}, {"message", kOpenFailed}});
   }
   return jsonReply(nlohmann::json{{"ok", true}});

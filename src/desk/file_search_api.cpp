@@ -56,7 +56,7 @@ Reply handleFileOpen(const Request& req) {
   const std::string cleaned = cleanPath(*path);
   const auto details = platform::fileDetails(cleaned);
   if (!details || details->folder) return refusal(kNoLongerThere);
-  if (!platform::shellOpen(cleaned).empty()) return refusal(kOpenFailed);
+  if (!platform::shellOpen(cleaned)) return refusal(kOpenFailed);
   return jsonReply(nlohmann::json{{"ok", true}});
 }
 

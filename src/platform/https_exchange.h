@@ -36,11 +36,15 @@ struct HttpsHop {
   std::string location;   // its Location header, as sent
 };
 
-/// GETs `url` with the product's User-Agent, within `timeout` for the whole
-/// exchange, body included. `extraCaFile` names one more trusted authority
-/// (PEM), on top of the system's; empty for none. Safe to call from many
-/// threads at once: every call has its own connection.
-HttpsHop httpsGet(const std::string& url, std::chrono::milliseconds timeout, const std::string& extraCaFile,
-                  const ResponseReader& reader);
+struct HttpsRequest {
+  std::string url;
+  std::string userAgent;
+  std::chrono::milliseconds timeout{0};  // for the whole exchange, body included
+  std::string extraCaFile;  // one more trusted authority (PEM) on top of the system's; empty for none
+};
+
+/// GETs the address. Safe to call from many threads at once: every call has
+/// its own connection.
+HttpsHop httpsGet(const HttpsRequest& request, const ResponseReader& reader);
 
 }  // namespace talverine::platform

@@ -20,8 +20,8 @@ Reply handleProfile(ProfileStore& store, const Request& req) {
     next.onboarded = true;
     store.profile = next;
     // The user keeps the new profile for this session even when the disk refuses it.
-    if (const std::string err = saveProfile(store.dataDir, store.profile); !err.empty()) {
-      writeLocalLog(store.dataDir, "échec d’enregistrement du profil: " + err);
+    if (const Status saved = saveProfile(store.dataDir, store.profile); !saved) {
+      writeLocalLog(store.dataDir, "échec d’enregistrement du profil: " + saved.error());
     }
   }
   return jsonReply(toJson(store.profile));

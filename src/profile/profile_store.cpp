@@ -53,7 +53,7 @@ Profile loadProfile(const std::string& dataDir) {
   return normalizeProfile(*read);
 }
 
-std::string saveProfile(const std::string& dataDir, const Profile& p) {
+Status saveProfile(const std::string& dataDir, const Profile& p) {
   return platform::writeFileWhole(profilePath(dataDir), toJson(p).dump(2));
 }
 

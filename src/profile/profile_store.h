@@ -41,7 +41,7 @@ std::string profilePath(const std::string& dataDir);
 /// defaults when the file is missing, unreadable or not wholly a profile.
 Profile loadProfile(const std::string& dataDir);
 
-/// Replaces profile.json whole; the write's error, empty on success.
-std::string saveProfile(const std::string& dataDir, const Profile& p);
+/// Replaces profile.json whole.
+Status saveProfile(const std::string& dataDir, const Profile& p);
 
 }  // namespace talverine

@@ -41,9 +41,8 @@ Reply handleUpdateInstall(const HttpsClient& client, const Settings& settings, c
   if (!versionGreater(fetched.info.version, kVersion)) {
     return jsonReply(nlohmann::json{{"ok", true}, {"message", kUpToDate}, {"current", kVersion}});
   }
-  if (const std::string error = downloadVerifyAndLaunchUpdate(settings, dataDir, fetched.info);
-      !error.empty()) {
-    writeLocalLog(dataDir, "échec mise à jour: " + error);
+  if (const Status launched = downloadVerifyAndLaunchUpdate(settings, dataDir, fetched.info); !launched) {
+    writeLocalLog(dataDir, "échec mise à jour: " + launched.error());
     return jsonReply(nlohmann::json{{"ok", false}, {"message", kPreparationFailed}});
   }
   Reply answer =

@@ -1,10 +1,10 @@
 // Arguments written into one Windows command line so that the started
 // program's runtime splits them back unchanged.
-#include "core/command_line.h"
+#include "platform/command_line.h"
 
 #include <gtest/gtest.h>
 
-namespace talverine {
+namespace talverine::platform {
 namespace {
 
 struct QuoteCase {
@@ -34,4 +34,4 @@ TEST(WindowsCommandLine, TheProgramIsAlwaysQuoted) {
 }
 
 }  // namespace
-}  // namespace talverine
+}  // namespace talverine::platform

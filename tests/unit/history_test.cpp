@@ -99,7 +99,7 @@ TEST_F(HistoryApi, KeepsFiftyAfterEachAdditionAndCutsToThirtyOnRead) {
 }
 
 TEST_F(HistoryApi, ALongLoadedFileIsKeptWholeUntilTheFirstRead) {
-  ASSERT_EQ(saveHistory(dir.path(), numberedEntries(80)), "");
+  ASSERT_TRUE(saveHistory(dir.path(), numberedEntries(80)));
   store.history = loadHistory(dir.path());
   ASSERT_TRUE(store.history);
   EXPECT_EQ(store.history->size(), 80u);
@@ -141,7 +141,7 @@ TEST(HistoryJson, AtIsLocalTimeToTheNanosecondWithoutTrailingZeros) {
 TEST(HistoryFile, IsAnIndentedArrayWithoutFinalLineFeedThatLoadsBackTheSame) {
   TempDir dir;
   const auto entries = numberedEntries(2);
-  ASSERT_EQ(saveHistory(dir.path(), entries), "");
+  ASSERT_TRUE(saveHistory(dir.path(), entries));
   const std::string text = dir.read("history.json");
   EXPECT_EQ(text.rfind("[\n  {\n    \"at\": \"", 0), 0u) << text;
   EXPECT_NE(text.find("\",\n    \"key\": \"k0\",\n    \"result\": \"titre 0\"\n  },\n  {\n"), std::string::npos)

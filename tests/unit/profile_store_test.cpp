@@ -74,7 +74,7 @@ TEST(ProfileFile, IsIndentedOneKeyPerLineWithoutFinalLineFeed) {
   Profile p;
   p.analogy = "btp";
   p.onboarded = true;
-  ASSERT_EQ(saveProfile(dir.path(), p), "");
+  ASSERT_TRUE(saveProfile(dir.path(), p));
   EXPECT_EQ(dir.read("profile.json"),
             "{\n"
             "  \"ageGroup\": \"prefer-not\",\n"
@@ -201,7 +201,7 @@ TEST_F(ProfileApi, InvalidPostChangesNothingInMemoryOrOnDisk) {
   Profile stored;
   stored.guidance = "quick";
   stored.onboarded = true;
-  ASSERT_EQ(saveProfile(dir.path(), stored), "");
+  ASSERT_TRUE(saveProfile(dir.path(), stored));
   const std::string fileBefore = dir.read("profile.json");
   struct Case {
     const char* name;

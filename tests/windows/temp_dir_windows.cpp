@@ -50,7 +50,7 @@ TempDir::~TempDir() {
 }
 
 void TempDir::write(const std::string& rel, const std::string& content) const {
-  if (!platform::writeFileWhole(*this / rel, content).empty()) std::abort();
+  if (!platform::writeFileWhole(*this / rel, content).ok()) std::abort();
 }
 
 std::string TempDir::read(const std::string& rel) const {

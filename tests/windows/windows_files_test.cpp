@@ -18,12 +18,12 @@ namespace {
 TEST(WindowsFiles, AccentedNamesRoundTrip) {
   testing::TempDir dir;
   const std::string folder = joinPath(joinPath(dir.path(), "Éléonore"), "Déjà vu");
-  ASSERT_EQ(makeDirs(folder), "");
+  ASSERT_TRUE(makeDirs(folder).ok());
   const std::string file = joinPath(folder, "Reçu été.txt");
-  ASSERT_EQ(writeFileWhole(file, "première"), "");
-  ASSERT_EQ(writeFileWhole(file, "seconde"), "");  // replaced whole
+  ASSERT_TRUE(writeFileWhole(file, "première").ok());
+  ASSERT_TRUE(writeFileWhole(file, "seconde").ok());  // replaced whole
   EXPECT_EQ(readFileText(file), "seconde");
-  ASSERT_EQ(appendToFile(file, " ligne"), "");
+  ASSERT_TRUE(appendToFile(file, " ligne").ok());
   EXPECT_EQ(readFileText(file), "seconde ligne");
   const auto entries = listFolder(folder);
   ASSERT_TRUE(entries.has_value());
@@ -39,23 +39,29 @@ TEST(WindowsFiles, AccentedNamesRoundTrip) {
   EXPECT_FALSE(listFolder(joinPath(folder, "absent")).has_value());
 }
 
-TEST(WindowsFiles, AWriterReplacesAndCloses) {
+TEST(WindowsFiles, AWriterWritesThenTheFileIsRenamed) {
   testing::TempDir dir;
-  const std::string file = joinPath(dir.path(), "Téléchargé.part");
+  std::string file = joinPath(dir.path(), "Téléchargé.part");
   FileWriter writer;
-  ASSERT_EQ(writer.open(file, true), "");
-  EXPECT_EQ(writer.write("MZ"), "");
-  EXPECT_EQ(writer.write(std::string(100000, 'x')), "");
-  EXPECT_EQ(writer.close(), "");
+  ASSERT_TRUE(writer.open(file, true).ok());
+  EXPECT_TRUE(writer.write("MZ").ok());
+  EXPECT_TRUE(writer.write(std::string(100000, 'x')).ok());
+  EXPECT_TRUE(writer.close().ok());
+  EXPECT_EQ(readFileStart(file, 2), "MZ");
+  ASSERT_TRUE(renameFile(file, joinPath(dir.path(), "Installé.exe")).ok());
+  EXPECT_FALSE(readFileText(file).has_value());
+  file = joinPath(dir.path(), "Installé.exe");
   EXPECT_EQ(readFileText(file)->size(), 100002u);
 }
 
-TEST(WindowsFiles, MakeDirsRefusesAFile) {
+TEST(WindowsFiles, MakeDirsRefusesAFileAndRemovingTwiceIsFine) {
   testing::TempDir dir;
   const std::string file = joinPath(dir.path(), "fichier");
-  ASSERT_EQ(writeFileWhole(file, "x"), "");
-  EXPECT_NE(makeDirs(joinPath(file, "dessous")), "");
-  EXPECT_NE(makeDirs(file), "");
+  ASSERT_TRUE(writeFileWhole(file, "x").ok());
+  EXPECT_FALSE(makeDirs(joinPath(file, "dessous")).ok());
+  EXPECT_FALSE(makeDirs(file).ok());
+  EXPECT_TRUE(removeFile(file).ok());
+  EXPECT_TRUE(removeFile(file).ok());  // already gone counts as removed
 }
 
 TEST(WindowsEnvironment, AccentedValuesAndUnsetVariables) {

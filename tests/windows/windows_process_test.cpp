@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/command_line.h"
+#include "platform/command_line.h"
 #include "platform/process.h"
 
 namespace talverine::platform {
@@ -80,7 +80,7 @@ TEST(WindowsProcess, RunHiddenCapturesBothStreamsAndHoldsTheLimit) {
 TEST(WindowsProcess, AMissingProgramIsAnErrorNotAHang) {
   const RunOutcome run = runHidden("C:\\nowhere\\absent.exe", {}, milliseconds(3000));
   EXPECT_NE(run.error, "");
-  EXPECT_NE(startDetached("C:\\nowhere\\absent.exe", {}), "");
+  EXPECT_FALSE(startDetached("C:\\nowhere\\absent.exe", {}).ok());
 }
 
 TEST(WindowsProcess, DetachedProgramsRunOnTheirOwn) {

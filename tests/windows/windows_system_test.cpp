@@ -72,8 +72,8 @@ TEST(WindowsSystem, DigestAndRandomComeFromTheSystem) {
   digest.update("c");
   EXPECT_EQ(digest.hexDigest(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   unsigned char a[32] = {}, b[32] = {};
-  ASSERT_TRUE(randomBytes(a, sizeof a));
-  ASSERT_TRUE(randomBytes(b, sizeof b));
+  ASSERT_TRUE(randomBytes(a, sizeof a).ok());
+  ASSERT_TRUE(randomBytes(b, sizeof b).ok());
   EXPECT_NE(std::string(a, a + 32), std::string(b, b + 32));
 }
 
@@ -89,9 +89,9 @@ TEST(WindowsNetwork, LoopbackConnectionsAndLookups) {
   int size = sizeof address;
   getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
   const int port = ntohs(address.sin_port);
-  EXPECT_EQ(tcpConnect("127.0.0.1", port, std::chrono::milliseconds(2000)), "");
+  EXPECT_TRUE(tcpConnect("127.0.0.1", port, std::chrono::milliseconds(2000)).ok());
   closesocket(listener);
-  EXPECT_NE(tcpConnect("127.0.0.1", port, std::chrono::milliseconds(2000)), "");
+  EXPECT_FALSE(tcpConnect("127.0.0.1", port, std::chrono::milliseconds(2000)).ok());
   const Lookup local = resolveHost("localhost", std::chrono::milliseconds(2000));
   EXPECT_TRUE(local.found) << local.error;
   const InterfaceList interfaces = networkInterfaces();

@@ -6,14 +6,24 @@
 #include <memory>
 #include <mutex>
 
-#include "core/settings.h"
-#include "core/text.h"
+#include <strings.h>
+
 #include "platform/https_exchange.h"
 
 namespace talverine::platform {
 namespace {
 
 constexpr std::string_view kClientUnavailable = "client HTTPS indisponible";
+
+std::string_view trimmed(std::string_view s) {
+  const size_t first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+bool isLocationHeader(std::string_view name) {
+  return name.size() == 8 && ::strncasecmp(name.data(), "location", 8) == 0;
+}
 
 struct EasyFree {
   void operator()(CURL* h) const { curl_easy_cleanup(h); }
@@ -34,15 +44,15 @@ bool isRedirectStatus(long status) {
 size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
   auto& hop = *static_cast<Hop*>(user);
   const size_t n = size * count;
-  const std::string_view line = trim({data, n});
-  if (startsWith(line, "HTTP/")) {
+  const std::string_view line = trimmed({data, n});
+  if (line.starts_with("HTTP/")) {
     hop.location.clear();  // a new response begins (after an interim one)
     return n;
   }
   if (!line.empty()) {
     const size_t colon = line.find(':');
-    if (colon != std::string_view::npos && equalsIgnoreCase(trim(line.substr(0, colon)), "location")) {
-      hop.location = std::string(trim(line.substr(colon + 1)));
+    if (colon != std::string_view::npos && isLocationHeader(trimmed(line.substr(0, colon)))) {
+      hop.location = std::string(trimmed(line.substr(colon + 1)));
     }
     return n;
   }
@@ -90,23 +100,22 @@ CURLcode setTrust(CURL*, void* sslCtx, void* user) {
   return CURLE_OK;
 }
 
-bool configure(CURL* h, const std::string& url, long timeoutMs, const std::string& extraCaFile, Hop& hop,
-               char* errorBuffer) {
+bool configure(CURL* h, const HttpsRequest& request, Hop& hop, char* errorBuffer) {
   const CURLcode codes[] = {
-      curl_easy_setopt(h, CURLOPT_URL, url.c_str()),
+      curl_easy_setopt(h, CURLOPT_URL, request.url.c_str()),
       curl_easy_setopt(h, CURLOPT_HTTPGET, 1L),
-      curl_easy_setopt(h, CURLOPT_USERAGENT, std::string(kUserAgent).c_str()),
+      curl_easy_setopt(h, CURLOPT_USERAGENT, request.userAgent.c_str()),
       curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https"),
       curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L),
       curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L),
-      curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs),
+      curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count())),
       curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L),
       curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L),
       // The store comes from setTrust alone, so there is one source of trust.
       curl_easy_setopt(h, CURLOPT_CAINFO, static_cast<char*>(nullptr)),
       curl_easy_setopt(h, CURLOPT_CAPATH, static_cast<char*>(nullptr)),
       curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, setTrust),
-      curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &extraCaFile),
+      curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &request.extraCaFile),
       curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeaderLine),
       curl_easy_setopt(h, CURLOPT_HEADERDATA, &hop),
       curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody),
@@ -118,8 +127,7 @@ bool configure(CURL* h, const std::string& url, long timeoutMs, const std::strin
 
 }  // namespace
 
-HttpsHop httpsGet(const std::string& url, std::chrono::milliseconds timeout, const std::string& extraCaFile,
-                  const ResponseReader& reader) {
+HttpsHop httpsGet(const HttpsRequest& request, const ResponseReader& reader) {
   static std::once_flag initialised;
   std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   Hop hop;
@@ -127,7 +135,7 @@ HttpsHop httpsGet(const std::string& url, std::chrono::milliseconds timeout, con
   Easy h(curl_easy_init());
   char errorBuffer[CURL_ERROR_SIZE] = {};
   hop.curl = h.get();
-  if (!h || !configure(h.get(), url, static_cast<long>(timeout.count()), extraCaFile, hop, errorBuffer)) {
+  if (!h || !configure(h.get(), request, hop, errorBuffer)) {
     hop.outcome.error = kClientUnavailable;
     return hop;
   }

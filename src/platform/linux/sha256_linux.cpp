@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "core/text.h"
 
 namespace talverine::platform {
 
@@ -31,7 +30,12 @@ std::string Sha256::hexDigest() {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   EVP_DigestFinal_ex(context_->md, digest, &size);
-  return hexLower({reinterpret_cast<const char*>(digest), size});
+  std::string hex;
+  for (size_t i = 0; i < size; ++i) {
+    hex += "0123456789abcdef"[digest[i] >> 4];
+    hex += "0123456789abcdef"[digest[i] & 15];
+  }
+  return hex;
 }
 
 }  // namespace talverine::platform

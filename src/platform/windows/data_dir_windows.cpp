@@ -4,10 +4,10 @@
 
 namespace talverine::platform {
 
-DataDir appDataDir() {
+Expected<std::string> appDataDir() {
   const std::string base = envOrEmpty("LOCALAPPDATA");
-  if (base.empty()) return {{}, "LOCALAPPDATA indisponible"};
-  return {joinPath(joinPath(base, "Morvelan"), "Talverine"), {}};
+  if (base.empty()) return Error{"LOCALAPPDATA indisponible"};
+  return joinPath(joinPath(base, "Morvelan"), "Talverine");
 }
 
 }  // namespace talverine::platform

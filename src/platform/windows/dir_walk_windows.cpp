@@ -13,43 +13,8 @@ bool isLink(const WIN32_FIND_DATAW& d) {
 
 }  // namespace
 
-char pathSeparator() {
-  return '\\';
-}
-
-bool pathCaseInsensitive() {
-  return true;
-}
-
-size_t pathRootLength(std::string_view path) {
-  const auto isSep = [](char c) { return c == '\\' || c == '/'; };
-  const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-  // "\\?\" and "\\.\" (device paths) carry a root after them: "C:\" or "UNC\server\share\".
-  size_t prefix = 0;
-  if (path.size() >= 4 && isSep(path[0]) && isSep(path[1]) && (path[2] == '?' || path[2] == '.') && isSep(path[3])) {
-    prefix = 4;
-    const std::string_view rest = path.substr(4);
-    if (rest.size() >= 4 && (rest.substr(0, 3) == "UNC" || rest.substr(0, 3) == "unc") && isSep(rest[3])) {
-      prefix = 8;
-    } else if (rest.size() >= 2 && isLetter(rest[0]) && rest[1] == ':') {
-      return 4 + (rest.size() >= 3 && isSep(rest[2]) ? 3 : 2);
-    } else {
-      // A volume or device name: the root runs to the next separator.
-      const size_t end = rest.find_first_of("\\/");
-      return end == std::string_view::npos ? path.size() : 4 + end + 1;
-    }
-  } else if (path.size() >= 2 && isLetter(path[0]) && path[1] == ':') {
-    return path.size() >= 3 && isSep(path[2]) ? 3 : 2;
-  } else if (path.size() >= 2 && isSep(path[0]) && isSep(path[1])) {
-    prefix = 2;
-  } else {
-    return !path.empty() && isSep(path[0]) ? 1 : 0;
-  }
-  // "\\server\share\": both names, and the separator after the share.
-  const size_t server = path.find_first_of("\\/", prefix);
-  if (server == std::string_view::npos) return path.size();
-  const size_t share = path.find_first_of("\\/", server + 1);
-  return share == std::string_view::npos ? path.size() : share + 1;
+PathStyle nativePathStyle() {
+  return PathStyle::windows;
 }
 
 std::optional<std::vector<FolderEntry>> listFolder(const std::string& path) {

@@ -1,45 +1,42 @@
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "platform/file_writer.h"
 #include "platform/windows/win32.h"
 
 namespace talverine::platform {
 
 FileWriter::~FileWriter() {
-  close();
+  (void)close();  // a writer dropped half-way has already failed its caller
 }
 
-// The C library's descriptor over the wide-character name; never inherited
-// by a program started meanwhile, which would otherwise keep the file open.
-// The folder's permissions (the user's own profile) keep it to its owner.
-std::string FileWriter::open(const std::string& path, bool) {
-  close();
-  fd_ = ::_wopen(win::widePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-                 _S_IREAD | _S_IWRITE);
-  return fd_ < 0 ? std::strerror(errno) : std::string();
+// Not inheritable: a program started meanwhile does not keep it open. The
+// folder's permissions (the user's own profile) keep it to its owner.
+Status FileWriter::open(const std::string& path, bool) {
+  (void)close();
+  const HANDLE h = CreateFileW(win::widePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return Error{win::lastErrorText()};
+  handle_ = reinterpret_cast<std::intptr_t>(h);
+  return {};
 }
 
-std::string FileWriter::write(std::string_view data) {
-  if (fd_ < 0) return std::strerror(EBADF);
+Status FileWriter::write(std::string_view data) {
+  if (handle_ == kClosed) return Error{win::errorText(ERROR_INVALID_HANDLE)};
   while (!data.empty()) {
-    const unsigned chunk = data.size() > (1u << 30) ? (1u << 30) : static_cast<unsigned>(data.size());
-    const int n = ::_write(fd_, data.data(), chunk);
-    if (n < 0) return std::strerror(errno);
-    data.remove_prefix(static_cast<size_t>(n));
+    const DWORD chunk = data.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(data.size());
+    DWORD written = 0;
+    if (!WriteFile(reinterpret_cast<HANDLE>(handle_), data.data(), chunk, &written, nullptr)) {
+      return Error{win::lastErrorText()};
+    }
+    data.remove_prefix(written);
   }
   return {};
 }
 
-std::string FileWriter::close() {
-  if (fd_ < 0) return {};
-  const int rc = ::_close(fd_);
-  fd_ = -1;
-  return rc != 0 ? std::strerror(errno) : std::string();
+Status FileWriter::close() {
+  if (handle_ == kClosed) return {};
+  const BOOL closed = CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  handle_ = kClosed;
+  if (!closed) return Error{win::lastErrorText()};
+  return {};
 }
 
 }  // namespace talverine::platform

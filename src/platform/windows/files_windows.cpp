@@ -1,5 +1,5 @@
-#include "core/text.h"
-#include "platform/dir_walk.h"
+#include <algorithm>
+
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/windows/win32.h"
@@ -46,33 +46,36 @@ std::string joinPath(std::string_view a, std::string_view b) {
 }
 
 // Folders in the user's profile inherit its permissions: the user, the
-// system and the administrators, nobody else.
-std::string makeDirs(const std::string& path) {
-  if (path.empty()) return "chemin vide";
-  const size_t root = pathRootLength(path);
-  size_t pos = root;
+// system and the administrators, nobody else. Every leading part is tried,
+// roots ("C:", "\\\\server\\share") included, since only the last one
+// must end as a folder.
+Status makeDirs(const std::string& path) {
+  if (path.empty()) return Error{"chemin vide"};
+  std::string lastError;
+  size_t pos = 0;
   for (;;) {
     pos = path.find_first_of("\\/", pos + 1);
     const std::string partial = path.substr(0, pos);
-    if (partial.size() > root) {
-      const std::wstring w = win::widePath(partial);
-      if (!CreateDirectoryW(w.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-        return partial + ": " + win::lastErrorText();
-      }
+    if (!CreateDirectoryW(win::widePath(partial).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+      lastError = partial + ": " + win::lastErrorText();
     }
     if (pos == std::string::npos) break;
   }
-  if (!isFolder(win::widePath(path))) return path + ": n’est pas un dossier";
-  return {};
+  if (isFolder(win::widePath(path))) return {};
+  return Error{lastError.empty() ? path + ": n’est pas un dossier" : lastError};
 }
 
-std::string writeFileWhole(const std::string& path, std::string_view data) {
+Status writeFileWhole(const std::string& path, std::string_view data) {
   unsigned char salt[6];
-  if (!randomBytes(salt, sizeof salt)) return "source aléatoire indisponible";
-  const std::string temp = path + ".tmp-" + hexLower({reinterpret_cast<const char*>(salt), sizeof salt});
+  if (!randomBytes(salt, sizeof salt)) return Error{"source aléatoire indisponible"};
+  std::string temp = path + ".tmp-";
+  for (const unsigned char b : salt) {
+    temp += "0123456789abcdef"[b >> 4];
+    temp += "0123456789abcdef"[b & 15];
+  }
   const std::wstring wideTemp = win::widePath(temp);
   Handle file{CreateFileW(wideTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)};
-  if (!file.ok()) return temp + ": " + win::lastErrorText();
+  if (!file.ok()) return Error{temp + ": " + win::lastErrorText()};
   std::string err = writeAll(file.h, data);
   if (err.empty() && !FlushFileBuffers(file.h)) err = win::lastErrorText();
   if (!file.close() && err.empty()) err = win::lastErrorText();
@@ -82,31 +85,58 @@ std::string writeFileWhole(const std::string& path, std::string_view data) {
   }
   if (!err.empty()) {
     DeleteFileW(wideTemp.c_str());
-    return path + ": " + err;
+    return Error{path + ": " + err};
   }
   return {};
 }
 
-std::string appendToFile(const std::string& path, std::string_view text) {
+Status appendToFile(const std::string& path, std::string_view text) {
   Handle file{CreateFileW(win::widePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
-  if (!file.ok()) return win::lastErrorText();
-  return writeAll(file.h, text);
+  if (!file.ok()) return Error{win::lastErrorText()};
+  if (std::string err = writeAll(file.h, text); !err.empty()) return Error{err};
+  return {};
 }
 
-std::optional<std::string> readFileText(const std::string& path) {
+Status removeFile(const std::string& path) {
+  if (!DeleteFileW(win::widePath(path).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND &&
+      GetLastError() != ERROR_PATH_NOT_FOUND) {
+    return Error{path + ": " + win::lastErrorText()};
+  }
+  return {};
+}
+
+Status renameFile(const std::string& from, const std::string& to) {
+  if (!MoveFileExW(win::widePath(from).c_str(), win::widePath(to).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return Error{to + ": " + win::lastErrorText()};
+  }
+  return {};
+}
+
+// Up to `limit` bytes from the start of a file.
+std::optional<std::string> readUpTo(const std::string& path, size_t limit) {
   Handle file{CreateFileW(win::widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
   if (!file.ok()) return std::nullopt;
   std::string out;
   char buffer[65536];
-  for (;;) {
+  while (out.size() < limit) {
     DWORD n = 0;
-    if (!ReadFile(file.h, buffer, sizeof buffer, &n, nullptr)) return std::nullopt;
+    const DWORD want = static_cast<DWORD>(std::min<size_t>(sizeof buffer, limit - out.size()));
+    if (!ReadFile(file.h, buffer, want, &n, nullptr)) return std::nullopt;
     if (n == 0) break;
     out.append(buffer, n);
   }
   return out;
+}
+
+std::optional<std::string> readFileText(const std::string& path) {
+  return readUpTo(path, std::string().max_size());
+}
+
+std::optional<std::string> readFileStart(const std::string& path, size_t n) {
+  return readUpTo(path, n);
 }
 
 }  // namespace talverine::platform

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/settings.h"
 #include "platform/files.h"
 #include "platform/https_exchange.h"
 #include "platform/windows/win32.h"
@@ -141,8 +140,8 @@ bool isRedirectStatus(DWORD status) {
 
 // The system's proxy settings, as the user's other programs use them; where
 // the system does not know that access type, the machine-wide WinHTTP proxy.
-Internet openSession() {
-  const std::wstring agent = win::wide(kUserAgent);
+Internet openSession(const std::string& userAgent) {
+  const std::wstring agent = win::wide(userAgent);
   HINTERNET session = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
                                   WINHTTP_NO_PROXY_BYPASS, 0);
   if (!session) {
@@ -154,15 +153,15 @@ Internet openSession() {
 
 }  // namespace
 
-HttpsHop httpsGet(const std::string& url, std::chrono::milliseconds timeout, const std::string& extraCaFile,
-                  const ResponseReader& reader) {
-  const auto deadline = Clock::now() + timeout;
+HttpsHop httpsGet(const HttpsRequest& request, const ResponseReader& reader) {
+  const auto deadline = Clock::now() + request.timeout;
+  const std::string& extraCaFile = request.extraCaFile;
   HttpsHop hop;
   const auto fail = [&hop](std::string error) {
     hop.outcome.error = std::move(error);
     return hop;
   };
-  const std::wstring wideUrl = win::wide(url);
+  const std::wstring wideUrl = win::wide(request.url);
   URL_COMPONENTS parts{};
   parts.dwStructSize = sizeof parts;
   parts.dwHostNameLength = static_cast<DWORD>(-1);
@@ -178,38 +177,38 @@ HttpsHop httpsGet(const std::string& url, std::chrono::milliseconds timeout, con
   if (target.empty()) target = L"/";
   const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
 
-  const Internet session = openSession();
+  const Internet session = openSession(request.userAgent);
   if (!session) return fail(failureText(GetLastError()));
   limitSteps(session.get(), deadline);
   const Internet connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
   if (!connection) return fail(failureText(GetLastError()));
-  const Internet request(WinHttpOpenRequest(connection.get(), L"GET", target.c_str(), nullptr, WINHTTP_NO_REFERER,
+  const Internet exchange(WinHttpOpenRequest(connection.get(), L"GET", target.c_str(), nullptr, WINHTTP_NO_REFERER,
                                             WINHTTP_DEFAULT_ACCEPT_TYPES, secure ? WINHTTP_FLAG_SECURE : 0));
-  if (!request) return fail(failureText(GetLastError()));
+  if (!exchange) return fail(failureText(GetLastError()));
   DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
-  WinHttpSetOption(request.get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
+  WinHttpSetOption(exchange.get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
   DWORD noCookies = WINHTTP_DISABLE_COOKIES;
-  WinHttpSetOption(request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &noCookies, sizeof noCookies);
+  WinHttpSetOption(exchange.get(), WINHTTP_OPTION_DISABLE_FEATURE, &noCookies, sizeof noCookies);
   const bool ownAuthority = secure && !extraCaFile.empty();
   if (ownAuthority) {
     DWORD flags = SECURITY_FLAG_IGNORE_UNKNOWN_CA;
-    WinHttpSetOption(request.get(), WINHTTP_OPTION_SECURITY_FLAGS, &flags, sizeof flags);
+    WinHttpSetOption(exchange.get(), WINHTTP_OPTION_SECURITY_FLAGS, &flags, sizeof flags);
   }
-  limitSteps(request.get(), deadline);
-  if (!WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-      !WinHttpReceiveResponse(request.get(), nullptr)) {
+  limitSteps(exchange.get(), deadline);
+  if (!WinHttpSendRequest(exchange.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+      !WinHttpReceiveResponse(exchange.get(), nullptr)) {
     return fail(failureText(GetLastError()));
   }
-  if (ownAuthority && !trustedWithAuthority(request.get(), extraCaFile, host)) return fail(std::string(kUntrusted));
+  if (ownAuthority && !trustedWithAuthority(exchange.get(), extraCaFile, host)) return fail(std::string(kUntrusted));
 
   DWORD status = 0;
   DWORD size = sizeof status;
-  if (!WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+  if (!WinHttpQueryHeaders(exchange.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                            WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX)) {
     return fail(failureText(GetLastError()));
   }
   if (isRedirectStatus(status)) {
-    if (const auto location = header(request.get(), WINHTTP_QUERY_LOCATION); location && !location->empty()) {
+    if (const auto location = header(exchange.get(), WINHTTP_QUERY_LOCATION); location && !location->empty()) {
       hop.redirect = true;
       hop.location = win::utf8(*location);
       return hop;
@@ -217,7 +216,7 @@ HttpsHop httpsGet(const std::string& url, std::chrono::milliseconds timeout, con
   }
   ResponseHead head;
   head.status = static_cast<int>(status);
-  head.declaredLength = declaredLength(request.get());
+  head.declaredLength = declaredLength(exchange.get());
   hop.outcome.headArrived = true;
   if (!reader.head(head)) {
     hop.outcome.stopped = true;
@@ -226,9 +225,9 @@ HttpsHop httpsGet(const std::string& url, std::chrono::milliseconds timeout, con
   char buffer[65536];
   for (;;) {
     if (millisecondsLeft(deadline) == 0) return fail(std::string(kTimedOut));
-    limitSteps(request.get(), deadline);
+    limitSteps(exchange.get(), deadline);
     DWORD n = 0;
-    if (!WinHttpReadData(request.get(), buffer, sizeof buffer, &n)) return fail(failureText(GetLastError()));
+    if (!WinHttpReadData(exchange.get(), buffer, sizeof buffer, &n)) return fail(failureText(GetLastError()));
     if (n == 0) return hop;
     if (!reader.body({buffer, n})) {
       hop.outcome.stopped = true;

@@ -2,6 +2,7 @@
 #include <ws2tcpip.h>
 #include <iphlpapi.h>
 
+#include <cstring>
 #include <mutex>
 
 #include "platform/call_within.h"
@@ -128,21 +129,21 @@ InterfaceList networkInterfaces() {
   return out;
 }
 
-std::string tcpConnect(const std::string& host, int port, std::chrono::milliseconds timeout) {
+Status tcpConnect(const std::string& host, int port, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   const Addresses addresses = lookUp(host, port, deadline);
-  if (!addresses.error.empty()) return addresses.error;
+  if (!addresses.error.empty()) return Error{addresses.error};
   // The time left is shared among the addresses still to try, so that one that
   // never answers does not take the others' turn.
   std::string error = kTimedOut;
   const size_t count = addresses.list.size();
   for (size_t i = 0; i < count; ++i) {
     const auto now = Clock::now();
-    if (now >= deadline) return kTimedOut;
+    if (now >= deadline) return Error{kTimedOut};
     error = connectOne(addresses.list[i], now + (deadline - now) / static_cast<long>(count - i));
     if (error.empty()) return {};
   }
-  return error;
+  return Error{error};
 }
 
 Lookup resolveHost(const std::string& host, std::chrono::milliseconds timeout) {
@@ -150,9 +151,27 @@ Lookup resolveHost(const std::string& host, std::chrono::milliseconds timeout) {
   return {!addresses.list.empty(), addresses.error};
 }
 
-void widenListenBacklog(std::intptr_t listener) {
-  // Listening again on a listening socket only changes the length of its queue.
-  ::listen(static_cast<SOCKET>(listener), SOMAXCONN);
+// The window opens its connections at once; on a busy machine a short queue
+// overflows. The socket is never inherited by the programs we start, and no
+// other program may bind the same port while we hold it.
+Expected<Listener> listenLoopback() {
+  startWinsock();
+  const SOCKET s = WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
+  if (s == INVALID_SOCKET) return Error{win::errorText(static_cast<DWORD>(WSAGetLastError()))};
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int length = sizeof address;
+  const BOOL on = TRUE;
+  if (setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on), sizeof on) != 0 ||
+      setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on) != 0 ||
+      ::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(s, SOMAXCONN) != 0 ||
+      getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    const std::string error = win::errorText(static_cast<DWORD>(WSAGetLastError()));
+    closesocket(s);
+    return Error{error};
+  }
+  return Listener{static_cast<std::intptr_t>(s), ntohs(address.sin_port)};
 }
 
 }  // namespace talverine::platform

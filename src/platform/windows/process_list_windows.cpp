@@ -7,8 +7,11 @@
 namespace talverine::platform {
 namespace {
 
-constexpr DWORD kSnapshotProcesses = 2;           // TH32CS_SNAPPROCESS
+constexpr DWORD kSnapshotProcesses = 2;  // TH32CS_SNAPPROCESS
 constexpr DWORD kQueryLimitedAndReadMemory = 0x1010;
+// The records' published sizes on 64-bit Windows.
+static_assert(sizeof(PROCESSENTRY32W) == 568);
+static_assert(sizeof(PROCESS_MEMORY_COUNTERS) == 72);
 
 struct Kernel32 {
   using Snapshot = HANDLE(WINAPI*)(DWORD, DWORD);
@@ -33,7 +36,7 @@ uint64_t workingSet(const Kernel32& k, DWORD pid) {
   const HANDLE process = k.open(kQueryLimitedAndReadMemory, FALSE, pid);
   if (!process) return 0;
   PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof counters;  // 72
+  counters.cb = sizeof counters;
   const BOOL read = k.counters(process, &counters, sizeof counters);
   k.close(process);
   return read ? counters.WorkingSetSize : 0;
@@ -48,7 +51,7 @@ std::vector<ProcessMemory> processList() {
   const HANDLE snapshot = k.snapshot(kSnapshotProcesses, 0);
   if (!snapshot || snapshot == INVALID_HANDLE_VALUE) return out;
   PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof entry;  // 568
+  entry.dwSize = sizeof entry;
   for (BOOL more = k.first(snapshot, &entry); more; more = k.next(snapshot, &entry)) {
     const uint64_t bytes = workingSet(k, entry.th32ProcessID);
     if (bytes == 0) continue;

@@ -1,8 +1,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "core/command_line.h"
-#include "core/text.h"
+#include "platform/command_line.h"
 #include "platform/env.h"
 #include "platform/process.h"
 #include "platform/windows/win32.h"
@@ -11,6 +10,15 @@ namespace talverine::platform {
 namespace {
 
 constexpr size_t kMaxCapturedOutput = 1 << 20;
+
+// Only program images start through CreateProcess: ".exe" and ".com", in any
+// letter case.
+bool hasProgramExtension(std::string_view path) {
+  if (path.size() < 4 || path[path.size() - 4] != '.') return false;
+  std::string extension;
+  for (const char c : path.substr(path.size() - 3)) extension += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return extension == "exe" || extension == "com";
+}
 
 struct Handle {
   HANDLE h = nullptr;
@@ -83,9 +91,9 @@ Started spawnDetached(const std::string& program, const std::vector<std::string>
 
 }  // namespace
 
-std::string startDetached(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& workDir) {
-  return spawnDetached(program, args, workDir).error;
+Status startDetached(const std::string& program, const std::vector<std::string>& args, const std::string& workDir) {
+  if (std::string error = spawnDetached(program, args, workDir).error; !error.empty()) return Error{error};
+  return {};
 }
 
 DetachedOutcome startDetachedAndWait(const std::string& program, const std::vector<std::string>& args,
@@ -123,9 +131,12 @@ RunOutcome runHidden(const std::string& program, const std::vector<std::string>&
   Handle job(CreateJobObjectW(nullptr, nullptr));
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
   limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-  if (job.h) SetInformationJobObject(job.h, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-
   InheritOnly inherit({input.h, writer.h});
+  if (!job.h || input.h == INVALID_HANDLE_VALUE || !inherit.list ||
+      !SetInformationJobObject(job.h, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+    out.error = win::lastErrorText();
+    return out;
+  }
   STARTUPINFOEXW startup{};
   startup.StartupInfo.cb = sizeof startup;
   startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
@@ -134,15 +145,19 @@ RunOutcome runHidden(const std::string& program, const std::vector<std::string>&
   startup.StartupInfo.hStdOutput = writer.h;
   startup.StartupInfo.hStdError = writer.h;
   startup.lpAttributeList = inherit.list;
-  const DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED | (inherit.list ? EXTENDED_STARTUPINFO_PRESENT : 0);
-  Started started = create(program, args, {}, flags, startup, inherit.list != nullptr);
+  const DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT;
+  Started started = create(program, args, {}, flags, startup, true);
   writer.reset();
   if (!started.error.empty()) {
     out.error = started.error;
     return out;
   }
   // Created suspended, so that it is in the job before it can start anything.
-  if (job.h) AssignProcessToJobObject(job.h, started.process.h);
+  if (!AssignProcessToJobObject(job.h, started.process.h)) {
+    out.error = win::lastErrorText();
+    TerminateProcess(started.process.h, 1);
+    return out;
+  }
   ResumeThread(started.thread.h);
 
   // The output is read on a thread of its own; it ends once every program
@@ -161,34 +176,25 @@ RunOutcome runHidden(const std::string& program, const std::vector<std::string>&
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return static_cast<DWORD>(std::max<int64_t>(ms.count(), 0));
   };
-  bool ended = WaitForSingleObject(started.process.h, left()) == WAIT_OBJECT_0;
-  if (!ended) {
-    out.timedOut = true;
-  }
-  // Children still holding the output after the program ended get the rest of
-  // the time, like the program itself.
-  if (job.h) {
-    while (!out.timedOut) {
-      JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
-      if (!QueryInformationJobObject(job.h, JobObjectBasicAccountingInformation, &accounting, sizeof accounting,
-                                     nullptr) ||
-          accounting.ActiveProcesses == 0) {
-        break;
-      }
-      if (left() == 0) {
-        out.timedOut = true;
-        break;
-      }
-      Sleep(20);
+  out.timedOut = WaitForSingleObject(started.process.h, left()) != WAIT_OBJECT_0;
+  // Programs it started, which may still hold the output, get the rest of the
+  // time, like the program itself.
+  while (!out.timedOut) {
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+    if (!QueryInformationJobObject(job.h, JobObjectBasicAccountingInformation, &accounting, sizeof accounting,
+                                   nullptr) ||
+        accounting.ActiveProcesses == 0) {
+      break;
     }
-    if (out.timedOut) TerminateJobObject(job.h, 1);
-  } else if (out.timedOut) {
-    TerminateProcess(started.process.h, 1);
+    if (left() == 0) {
+      out.timedOut = true;
+      break;
+    }
+    Sleep(20);
   }
+  if (out.timedOut) TerminateJobObject(job.h, 1);
   WaitForSingleObject(started.process.h, INFINITE);
-  // Every writer is gone now, unless a program escaped the job: then the read
-  // is cancelled rather than waited for.
-  if (!job.h) CancelSynchronousIo(drain.native_handle());
+  // Every program of the job has ended, so every writer of the pipe is gone.
   drain.join();
   out.output = std::move(output);
   if (!out.timedOut) {
@@ -202,13 +208,12 @@ bool isExecutableFile(const std::string& path) {
   if (path.empty()) return false;
   const DWORD a = GetFileAttributesW(win::widePath(path).c_str());
   if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return false;
-  const std::string lower = asciiLower(path);
-  return lower.ends_with(".exe") || lower.ends_with(".com");
+  return hasProgramExtension(path);
 }
 
 std::string findOnPath(const std::string& name) {
   const std::string path = envOrEmpty("PATH");
-  const std::string file = asciiLower(name).ends_with(".exe") ? name : name + ".exe";
+  const std::string file = hasProgramExtension(name) ? name : name + ".exe";
   size_t start = 0;
   while (start <= path.size()) {
     const size_t end = path.find(';', start);

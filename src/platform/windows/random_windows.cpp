@@ -5,14 +5,16 @@
 
 namespace talverine::platform {
 
-bool randomBytes(unsigned char* out, size_t n) {
+Status randomBytes(unsigned char* out, size_t n) {
   while (n > 0) {
     const ULONG chunk = n > 0x10000000 ? 0x10000000 : static_cast<ULONG>(n);
-    if (BCryptGenRandom(nullptr, out, chunk, BCRYPT_USE_SYSTEM_PREFERRED_RNG) < 0) return false;
+    if (BCryptGenRandom(nullptr, out, chunk, BCRYPT_USE_SYSTEM_PREFERRED_RNG) < 0) {
+      return Error{"source aléatoire indisponible"};
+    }
     out += chunk;
     n -= chunk;
   }
-  return true;
+  return {};
 }
 
 }  // namespace talverine::platform

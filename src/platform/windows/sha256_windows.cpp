@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "core/text.h"
 #include "platform/sha256.h"
 #include "platform/windows/win32.h"
 
@@ -47,7 +46,12 @@ void Sha256::update(std::string_view data) {
 std::string Sha256::hexDigest() {
   unsigned char digest[32];
   BCryptFinishHash(context_->hash, digest, sizeof digest, 0);
-  return hexLower({reinterpret_cast<const char*>(digest), sizeof digest});
+  std::string hex;
+  for (size_t i = 0; i < sizeof digest; ++i) {
+    hex += "0123456789abcdef"[digest[i] >> 4];
+    hex += "0123456789abcdef"[digest[i] & 15];
+  }
+  return hex;
 }
 
 }  // namespace talverine::platform

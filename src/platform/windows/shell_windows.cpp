@@ -7,17 +7,18 @@
 
 namespace talverine::platform {
 
-std::string shellOpen(const std::string& target) {
+Status shellOpen(const std::string& target) {
   using Fn = HINSTANCE(WINAPI*)(HWND, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, INT);
   static const auto fn = win::bound<Fn>(L"shell32.dll", "ShellExecuteW");
-  if (!fn) return std::string(kShellOpenFailed);
+  if (!fn) return Error{"ShellExecuteW indisponible"};
   // The shell's handlers may be COM objects: this thread joins an apartment
   // for the call, as the shell asks.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   const std::wstring wideTarget = win::wide(target);
   const auto result = reinterpret_cast<intptr_t>(fn(nullptr, L"open", wideTarget.c_str(), nullptr, nullptr, 1));
   if (SUCCEEDED(com)) CoUninitialize();
-  return result > 32 ? std::string() : std::string(kShellOpenFailed);
+  if (result <= 32) return Error{"ouverture refusée par le shell (" + std::to_string(result) + ")"};
+  return {};
 }
 
 void showMessage(const std::string& title, const std::string& text) {

@@ -5,6 +5,7 @@ namespace talverine::platform {
 namespace {
 
 constexpr const char* kMissing = "fonction système indisponible";
+static_assert(sizeof(MEMORYSTATUSEX) == 64);
 
 uint64_t ticks(const FILETIME& t) {
   return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
@@ -17,7 +18,7 @@ MemoryStatus memoryStatus() {
   static const auto fn = win::bound<Fn>(L"kernel32.dll", "GlobalMemoryStatusEx");
   if (!fn) return {0, 0, 0, kMissing};
   MEMORYSTATUSEX m{};
-  m.dwLength = sizeof m;  // 64
+  m.dwLength = sizeof m;
   if (!fn(&m)) return {0, 0, 0, win::lastErrorText()};
   return {static_cast<uint32_t>(m.dwMemoryLoad), m.ullTotalPhys, m.ullAvailPhys, {}};
 }

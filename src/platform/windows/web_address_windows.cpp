@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "core/text.h"
 #include "platform/web_address.h"
 #include "platform/windows/win32.h"
 
@@ -36,7 +35,7 @@ std::string explicitPort(IUri* uri, const std::string& scheme) {
 
 std::optional<WebAddress> partsOf(IUri* uri) {
   WebAddress out;
-  out.scheme = asciiLower(text(uri, &IUri::GetSchemeName));
+  out.scheme = text(uri, &IUri::GetSchemeName);  // lower case once canonical
   out.host = text(uri, &IUri::GetHost);
   out.port = explicitPort(uri, out.scheme);
   out.path = text(uri, &IUri::GetPath);

@@ -1,0 +1,80 @@
+// The user's files on Windows: a home under USERPROFILE with accented and
+// differently-cased names, its personal folders found and compared the way
+// NTFS compares names, and the search through them.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/file_paths.h"
+#include "core/personal_folders.h"
+#include "desk/file_search.h"
+#include "platform/files.h"
+#include "temp_dir.h"
+
+namespace talverine {
+namespace {
+
+class WindowsHome : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = cleanPath(dir_.path() + "\\Hélène");
+    for (const char* folder : {"Documents\\Factures été", "Downloads", "Desktop", "Pictures\\Vacances", "Documents2"}) {
+      ASSERT_TRUE(platform::makeDirs(platform::joinPath(home_, folder)).ok());
+    }
+    write("Documents\\Factures été\\FACTURE Électricité 2023.pdf");
+    write("Documents\\Factures été\\facture eau 2022.pdf");
+    write("Pictures\\Vacances\\Été à Nîmes.JPG");
+    write("Documents2\\facture cachée 2023.pdf");
+    SetEnvironmentVariableW(L"USERPROFILE", wide(home_).c_str());
+    SetEnvironmentVariableW(L"OneDrive", nullptr);
+  }
+
+  void write(const std::string& relative) {
+    ASSERT_TRUE(platform::writeFileWhole(platform::joinPath(home_, relative), "x").ok());
+  }
+
+  static std::wstring wide(const std::string& s) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring out(n, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
+    return out;
+  }
+
+  testing::TempDir dir_;
+  std::string home_;
+};
+
+TEST_F(WindowsHome, PersonalFoldersIgnoreLetterCaseAndWholeNamesOnly) {
+  const auto roots = knownSearchRoots();
+  ASSERT_EQ(roots.size(), 4u);
+  EXPECT_EQ(roots[0], home_ + "\\Documents");
+  std::string upper = home_;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
+  EXPECT_TRUE(pathInKnownRoots(home_ + "\\documents\\x.txt"));
+  EXPECT_TRUE(pathInKnownRoots(upper + "\\DOCUMENTS\\x.txt"));
+  EXPECT_FALSE(pathInKnownRoots(home_ + "\\Documents2\\x.txt"));
+  EXPECT_FALSE(pathInKnownRoots(home_ + "\\Documents\\..\\Documents2\\x.txt"));
+  EXPECT_EQ(friendlyFolder(home_ + "\\pictures\\Vacances"), "Images");
+  EXPECT_EQ(friendlyFolder(home_), "Votre dossier personnel");
+}
+
+TEST_F(WindowsHome, SearchFindsAccentedNamesInAnyLetterCase) {
+  const auto hits = searchUserFiles("ÉLECTRICITÉ facture");
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].name, "FACTURE Électricité 2023.pdf");
+  EXPECT_EQ(hits[0].folder, "Documents");
+  EXPECT_EQ(hits[0].path, home_ + "\\Documents\\Factures été\\FACTURE Électricité 2023.pdf");
+  EXPECT_FALSE(hits[0].modified.empty());
+  const auto summer = searchUserFiles("été à");
+  ASSERT_EQ(summer.size(), 1u);
+  EXPECT_EQ(summer[0].folder, "Images");
+  // Accents are not folded: the plain word does not find the accented name.
+  EXPECT_TRUE(searchUserFiles("electricite").empty());
+  // Documents2 is no personal folder.
+  EXPECT_EQ(searchUserFiles("cachée").size(), 0u);
+}
+
+}  // namespace
+}  // namespace talverine
