@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/call_within.h"
+#include "platform/address_attempts.h"
 #include "platform/linux/proc_parsers.h"
 #include "platform/network.h"
 
@@ -20,24 +20,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kTimedOut = "délai dépassé";
-
 struct Address {
   sockaddr_storage storage{};
   socklen_t length = 0;
   int family = 0;
 };
 
-struct Addresses {
-  std::vector<Address> list;
-  std::string error;
-};
+using Addresses = AddressList<Address>;
 
-Addresses getAddresses(const std::string& host, int port, int flags) {
+Addresses getAddresses(const std::string& host, int port, bool numericOnly) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = flags;
+  hints.ai_flags = numericOnly ? AI_NUMERICHOST : 0;
   addrinfo* found = nullptr;
   const std::string service = std::to_string(port);
   const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
@@ -56,14 +51,8 @@ Addresses getAddresses(const std::string& host, int port, int flags) {
   return out;
 }
 
-// A numeric address needs no resolver; a name is looked up under the deadline,
-// since the system's lookup has no time-out of its own.
 Addresses lookUp(const std::string& host, int port, Clock::time_point deadline) {
-  Addresses numeric = getAddresses(host, port, AI_NUMERICHOST);
-  if (numeric.error.empty()) return numeric;
-  auto named = callWithin<Addresses>(deadline, [host, port] { return getAddresses(host, port, 0); });
-  if (!named) return {{}, kTimedOut};
-  return std::move(*named);
+  return lookUpWithin<Address>(host, port, deadline, getAddresses);
 }
 
 int millisecondsUntil(Clock::time_point deadline) {
@@ -121,19 +110,7 @@ InterfaceList networkInterfaces() {
 
 Status tcpConnect(const std::string& host, int port, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
-  const Addresses addresses = lookUp(host, port, deadline);
-  if (!addresses.error.empty()) return Error{addresses.error};
-  // The time left is shared among the addresses still to try, so that one that
-  // never answers does not take the others' turn.
-  std::string error = kTimedOut;
-  const size_t count = addresses.list.size();
-  for (size_t i = 0; i < count; ++i) {
-    const auto now = Clock::now();
-    if (now >= deadline) return Error{kTimedOut};
-    error = connectOne(addresses.list[i], now + (deadline - now) / static_cast<long>(count - i));
-    if (error.empty()) return {};
-  }
-  return Error{error};
+  return connectFirst(lookUp(host, port, deadline), deadline, connectOne);
 }
 
 Lookup resolveHost(const std::string& host, std::chrono::milliseconds timeout) {

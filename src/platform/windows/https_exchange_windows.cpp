@@ -1,3 +1,6 @@
+// windows.h first: the system headers below build on it.
+#include "platform/windows/win32.h"
+
 #include <wincrypt.h>
 #include <winhttp.h>
 
@@ -6,7 +9,6 @@
 
 #include "platform/files.h"
 #include "platform/https_exchange.h"
-#include "platform/windows/win32.h"
 
 namespace talverine::platform {
 namespace {

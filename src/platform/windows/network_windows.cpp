@@ -5,7 +5,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/call_within.h"
+#include "platform/address_attempts.h"
 #include "platform/network.h"
 #include "platform/windows/win32.h"
 
@@ -13,8 +13,6 @@ namespace talverine::platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr const char* kTimedOut = "délai dépassé";
 
 void startWinsock() {
   static std::once_flag started;
@@ -30,16 +28,13 @@ struct Address {
   int family = 0;
 };
 
-struct Addresses {
-  std::vector<Address> list;
-  std::string error;
-};
+using Addresses = AddressList<Address>;
 
-Addresses getAddresses(const std::string& host, int port, int flags) {
+Addresses getAddresses(const std::string& host, int port, bool numericOnly) {
   ADDRINFOW hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = flags;
+  hints.ai_flags = numericOnly ? AI_NUMERICHOST : 0;
   ADDRINFOW* found = nullptr;
   const std::wstring service = std::to_wstring(port);
   const int rc = GetAddrInfoW(win::wide(host).c_str(), service.c_str(), &hints, &found);
@@ -58,15 +53,9 @@ Addresses getAddresses(const std::string& host, int port, int flags) {
   return out;
 }
 
-// A numeric address needs no resolver; a name is looked up under the deadline,
-// since the system's lookup has no time-out of its own.
 Addresses lookUp(const std::string& host, int port, Clock::time_point deadline) {
   startWinsock();
-  Addresses numeric = getAddresses(host, port, AI_NUMERICHOST);
-  if (numeric.error.empty()) return numeric;
-  auto named = callWithin<Addresses>(deadline, [host, port] { return getAddresses(host, port, 0); });
-  if (!named) return {{}, kTimedOut};
-  return std::move(*named);
+  return lookUpWithin<Address>(host, port, deadline, getAddresses);
 }
 
 std::string connectOne(const Address& address, Clock::time_point deadline) {
@@ -131,19 +120,7 @@ InterfaceList networkInterfaces() {
 
 Status tcpConnect(const std::string& host, int port, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
-  const Addresses addresses = lookUp(host, port, deadline);
-  if (!addresses.error.empty()) return Error{addresses.error};
-  // The time left is shared among the addresses still to try, so that one that
-  // never answers does not take the others' turn.
-  std::string error = kTimedOut;
-  const size_t count = addresses.list.size();
-  for (size_t i = 0; i < count; ++i) {
-    const auto now = Clock::now();
-    if (now >= deadline) return Error{kTimedOut};
-    error = connectOne(addresses.list[i], now + (deadline - now) / static_cast<long>(count - i));
-    if (error.empty()) return {};
-  }
-  return Error{error};
+  return connectFirst(lookUp(host, port, deadline), deadline, connectOne);
 }
 
 Lookup resolveHost(const std::string& host, std::chrono::milliseconds timeout) {

@@ -1,8 +1,10 @@
+// windows.h first: the system headers below build on it.
+#include "platform/windows/win32.h"
+
 #include <psapi.h>
 #include <tlhelp32.h>
 
 #include "platform/process_list.h"
-#include "platform/windows/win32.h"
 
 namespace talverine::platform {
 namespace {

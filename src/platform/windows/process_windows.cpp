@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "platform/command_line.h"
 #include "platform/env.h"
@@ -24,8 +25,8 @@ struct Handle {
   HANDLE h = nullptr;
   Handle() = default;
   explicit Handle(HANDLE handle) : h(handle) {}
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
+  Handle(Handle&& other) noexcept : h(std::exchange(other.h, nullptr)) {}
+  Handle& operator=(Handle&&) = delete;
   ~Handle() { reset(); }
   void reset(HANDLE next = nullptr) {
     if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);

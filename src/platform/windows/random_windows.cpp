@@ -1,7 +1,9 @@
+// windows.h first: the system headers below build on it.
+#include "platform/windows/win32.h"
+
 #include <bcrypt.h>
 
 #include "platform/random.h"
-#include "platform/windows/win32.h"
 
 namespace talverine::platform {
 

@@ -1,9 +1,11 @@
+// windows.h first: the system headers below build on it.
+#include "platform/windows/win32.h"
+
 #include <objbase.h>
 
 #include <iostream>
 
 #include "platform/shell.h"
-#include "platform/windows/win32.h"
 
 namespace talverine::platform {
 

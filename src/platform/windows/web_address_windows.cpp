@@ -1,9 +1,11 @@
+// windows.h first: the system headers below build on it.
+#include "platform/windows/win32.h"
+
 #include <urlmon.h>
 
 #include <memory>
 
 #include "platform/web_address.h"
-#include "platform/windows/win32.h"
 
 namespace talverine::platform {
 namespace {
