@@ -15,8 +15,8 @@ std::string randomToken(int n) {
   if (platform::randomBytes(bytes.data(), count)) {
     return hexLower({reinterpret_cast<const char*>(bytes.data()), count});
   }
-  const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
-      std::chrono::system_clock::now().time_since_epoch()).count();
+  const auto nanos =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   char buf[32];
   std::snprintf(buf, sizeof buf, "%llx", static_cast<unsigned long long>(nanos));
   return buf;

@@ -40,7 +40,7 @@ struct HttpsRequest {
   std::string url;
   std::string userAgent;
   std::chrono::milliseconds timeout{0};  // for the whole exchange, body included
-  std::string extraCaFile;  // one more trusted authority (PEM) on top of the system's; empty for none
+  std::string extraCaFile;               // one more trusted authority (PEM) on top of the system's; empty for none
 };
 
 /// GETs the address. Safe to call from many threads at once: every call has

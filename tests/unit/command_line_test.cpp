@@ -20,8 +20,8 @@ TEST(WindowsCommandLine, QuotesOnlyWhatMustBeAndEscapesQuotes) {
       {"tab\there", "\"tab\there\""},
       {"say \"hi\"", "\"say \\\"hi\\\"\""},
       {"C:\\Program Files\\x\\", "\"C:\\Program Files\\x\\\\\""},  // the last backslash doubled before the quote
-      {"a\\\\\"b", "\"a\\\\\\\\\\\"b\""},                             // two backslashes and a quote
-      {"C:\\dossier\\fichier", "C:\\dossier\\fichier"},               // backslashes alone stay single
+      {"a\\\\\"b", "\"a\\\\\\\\\\\"b\""},                          // two backslashes and a quote
+      {"C:\\dossier\\fichier", "C:\\dossier\\fichier"},            // backslashes alone stay single
       {"--app=http://127.0.0.1:1/launch?token=ab", "--app=http://127.0.0.1:1/launch?token=ab"},
       {"élève", "élève"},
   };

@@ -33,9 +33,8 @@ TempDir::TempDir() {
   const DWORD n = GetTempPathW(MAX_PATH + 1, base);
   std::wstring root(base, n);
   for (unsigned attempt = 0;; ++attempt) {
-    const std::wstring candidate =
-        root + L"talverine-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount64()) +
-        L"-" + std::to_wstring(attempt);
+    const std::wstring candidate = root + L"talverine-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                   std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt);
     if (CreateDirectoryW(candidate.c_str(), nullptr)) {
       path_ = utf8(candidate);
       return;

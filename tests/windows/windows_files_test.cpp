@@ -1,8 +1,7 @@
 // Files and folders with accented names, written and read back through the
 // Windows backend: UTF-8 inside, UTF-16 at the system's boundary.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 

@@ -1,9 +1,8 @@
 // The user's files on Windows: a home under USERPROFILE with accented and
 // differently-cased names, its personal folders found and compared the way
 // NTFS compares names, and the search through them.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 

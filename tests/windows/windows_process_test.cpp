@@ -1,8 +1,9 @@
 // Starting programs on Windows: arguments arrive exactly as given, output is
 // captured, and the time limit ends the program with every program it started.
+// clang-format off
 #include <windows.h>
 #include <shellapi.h>
-
+// clang-format on
 #include <gtest/gtest.h>
 
 #include "platform/command_line.h"

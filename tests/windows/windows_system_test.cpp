@@ -1,8 +1,7 @@
 // The Windows backend's readings of the machine, made by the functions bound
 // by name, and the security centre's honest "unknown" where it is missing.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <winsock2.h>
 
 #include <algorithm>
 
@@ -42,9 +41,8 @@ TEST(WindowsSystem, TheProcessListHoldsThisProgram) {
   name = name.substr(name.find_last_of(L'\\') + 1);
   std::string utf8Name(name.begin(), name.end());
   const auto list = processList();
-  const auto found = std::find_if(list.begin(), list.end(), [&](const ProcessMemory& p) {
-    return p.executable == utf8Name;
-  });
+  const auto found =
+      std::find_if(list.begin(), list.end(), [&](const ProcessMemory& p) { return p.executable == utf8Name; });
   ASSERT_NE(found, list.end()) << utf8Name;
   EXPECT_GT(found->workingSetBytes, 0u);
 }

@@ -1,12 +1,11 @@
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
-
-#include <strings.h>
 
 #include "platform/https_exchange.h"
 

@@ -44,9 +44,9 @@ std::optional<FileDetails> fileDetails(const std::string& path) {
     return FileDetails{(a.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, win::unixSeconds(a.ftLastWriteTime)};
   }
   // A link: what it points to, read through a handle opened on the target.
-  const HANDLE h = CreateFileW(widePath.c_str(), FILE_READ_ATTRIBUTES,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE h =
+      CreateFileW(widePath.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return std::nullopt;
   BY_HANDLE_FILE_INFORMATION info{};
   const BOOL read = GetFileInformationByHandle(h, &info);

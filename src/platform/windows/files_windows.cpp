@@ -79,8 +79,8 @@ Status writeFileWhole(const std::string& path, std::string_view data) {
   std::string err = writeAll(file.h, data);
   if (err.empty() && !FlushFileBuffers(file.h)) err = win::lastErrorText();
   if (!file.close() && err.empty()) err = win::lastErrorText();
-  if (err.empty() && !MoveFileExW(wideTemp.c_str(), win::widePath(path).c_str(),
-                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (err.empty() &&
+      !MoveFileExW(wideTemp.c_str(), win::widePath(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     err = win::lastErrorText();
   }
   if (!err.empty()) {

@@ -1,6 +1,6 @@
-// windows.h first: the system headers below build on it.
-#include "platform/windows/win32.h"
-
+// clang-format off
+#include "platform/windows/win32.h"  // windows.h first: the headers below build on it
+// clang-format on
 #include <wincrypt.h>
 #include <winhttp.h>
 
@@ -28,10 +28,10 @@ std::string failureText(DWORD code) {
   if (code == ERROR_WINHTTP_TIMEOUT) return std::string(kTimedOut);
   // WinHTTP's own messages live in its library.
   wchar_t* buffer = nullptr;
-  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE |
-                                     FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                 GetModuleHandleW(L"winhttp.dll"), code, 0, reinterpret_cast<wchar_t*>(&buffer), 0,
-                                 nullptr);
+  const DWORD n =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_FROM_SYSTEM |
+                         FORMAT_MESSAGE_IGNORE_INSERTS,
+                     GetModuleHandleW(L"winhttp.dll"), code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::wstring text = n > 0 && buffer ? std::wstring(buffer, n) : std::wstring();
   if (buffer) LocalFree(buffer);
   while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L'.')) text.pop_back();
@@ -114,10 +114,9 @@ bool trustedWithAuthority(HINTERNET request, const std::string& pemFile, const s
     const CERT_SIMPLE_CHAIN* simple = chain->rgpChain[0];
     const PCCERT_CONTEXT root = simple->rgpElement[simple->cElement - 1]->pCertContext;
     const DWORD faults = chain->TrustStatus.dwErrorStatus;
-    const bool rootTrusted =
-        faults == CERT_TRUST_NO_ERROR ||
-        ((faults & ~CERT_TRUST_IS_UNTRUSTED_ROOT) == 0 &&
-         CertCompareCertificate(X509_ASN_ENCODING, root->pCertInfo, authority->pCertInfo));
+    const bool rootTrusted = faults == CERT_TRUST_NO_ERROR ||
+                             ((faults & ~CERT_TRUST_IS_UNTRUSTED_ROOT) == 0 &&
+                              CertCompareCertificate(X509_ASN_ENCODING, root->pCertInfo, authority->pCertInfo));
     SSL_EXTRA_CERT_CHAIN_POLICY_PARA ssl{};
     ssl.cbSize = sizeof ssl;
     ssl.dwAuthType = AUTHTYPE_SERVER;
@@ -185,7 +184,7 @@ HttpsHop httpsGet(const HttpsRequest& request, const ResponseReader& reader) {
   const Internet connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
   if (!connection) return fail(failureText(GetLastError()));
   const Internet exchange(WinHttpOpenRequest(connection.get(), L"GET", target.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                            WINHTTP_DEFAULT_ACCEPT_TYPES, secure ? WINHTTP_FLAG_SECURE : 0));
+                                             WINHTTP_DEFAULT_ACCEPT_TYPES, secure ? WINHTTP_FLAG_SECURE : 0));
   if (!exchange) return fail(failureText(GetLastError()));
   DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
   WinHttpSetOption(exchange.get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);

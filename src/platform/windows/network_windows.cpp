@@ -1,6 +1,8 @@
-#include <winsock2.h>
+// clang-format off
+#include <winsock2.h>  // before windows.h and the headers that build on both
 #include <ws2tcpip.h>
 #include <iphlpapi.h>
+// clang-format on
 
 #include <cstring>
 #include <mutex>

@@ -125,8 +125,8 @@ RunOutcome runHidden(const std::string& program, const std::vector<std::string>&
   }
   Handle reader(readEnd), writer(writeEnd);
   SetHandleInformation(reader.h, HANDLE_FLAG_INHERIT, 0);
-  Handle input(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0,
-                           nullptr));
+  Handle input(
+      CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0, nullptr));
   // A job holds the program and everything it starts, so that the time limit
   // ends them all.
   Handle job(CreateJobObjectW(nullptr, nullptr));

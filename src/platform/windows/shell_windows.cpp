@@ -1,6 +1,6 @@
-// windows.h first: the system headers below build on it.
-#include "platform/windows/win32.h"
-
+// clang-format off
+#include "platform/windows/win32.h"  // windows.h first: the headers below build on it
+// clang-format on
 #include <objbase.h>
 
 #include <iostream>

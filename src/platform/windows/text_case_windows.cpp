@@ -16,7 +16,8 @@ char32_t lowerCodePoint(char32_t c) {
     in[0] = static_cast<wchar_t>(c);
   }
   wchar_t out[2];
-  if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, in, length, out, 2, nullptr, nullptr, 0) != length) return c;
+  if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, in, length, out, 2, nullptr, nullptr, 0) != length)
+    return c;
   if (length == 2) return 0x10000 + ((static_cast<char32_t>(out[0]) - 0xD800) << 10) + (out[1] - 0xDC00);
   return out[0];
 }
