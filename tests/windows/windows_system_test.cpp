@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "core/probes.h"
+#include "core/settings.h"
 #include "platform/network.h"
 #include "platform/process_list.h"
 #include "platform/random.h"
@@ -57,7 +59,7 @@ TEST(WindowsSystem, AMissingSecurityCentreReadsAsUnknown) {
     GTEST_SKIP() << "this system has a security centre; its reading is checked by hand";
   }
   EXPECT_EQ(antivirus.error, "état de sécurité indisponible");
-  const Result r = securityHealthCheck();
+  const Result r = securityHealthCheck(*systemProbes(), Settings::fromBuild());
   EXPECT_EQ(r.level, "check");
   ASSERT_EQ(r.checks.size(), 2u);
   EXPECT_EQ(r.checks[0].status, "check");
