@@ -3,6 +3,7 @@
 // pays before the triage starts.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "advice/message_triage.h"

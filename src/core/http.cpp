@@ -1,5 +1,7 @@
 #include "core/http.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/json_out.h"
 #include "core/query.h"
 #include "core/text.h"

@@ -3,7 +3,7 @@
 // Request and sends back a Reply; handlers never see the HTTP library.
 
 #include <map>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <utility>

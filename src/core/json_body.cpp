@@ -1,5 +1,6 @@
 #include "core/json_body.h"
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "core/text.h"

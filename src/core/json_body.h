@@ -5,7 +5,7 @@
 // letter case, ignore unknown members and refuse a value of the wrong type.
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

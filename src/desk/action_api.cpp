@@ -1,5 +1,7 @@
 #include "desk/action_api.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/json_body.h"
 #include "core/text.h"
 #include "desk/actions.h"

@@ -1,6 +1,7 @@
 #include "desk/dashboard_api.h"
 
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "desk/dashboard.h"
 #include "host/app.h"

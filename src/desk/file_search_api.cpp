@@ -1,5 +1,7 @@
 #include "desk/file_search_api.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/json_body.h"
 #include "desk/file_paths.h"
 #include "desk/file_search.h"

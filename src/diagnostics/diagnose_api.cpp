@@ -1,6 +1,7 @@
 #include "diagnostics/diagnose_api.h"
 
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "advice/adapt_result.h"

@@ -1,5 +1,7 @@
 #include "host/session_api.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/support_site.h"
 #include "host/token.h"
 

@@ -1,5 +1,7 @@
 #include "profile/history.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/json_body.h"
 #include "platform/files.h"
 

@@ -1,6 +1,7 @@
 #include "security/security_scan_api.h"
 
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <system_error>
 #include <thread>
 

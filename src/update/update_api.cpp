@@ -1,6 +1,7 @@
 #include "update/update_api.h"
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "core/local_log.h"

@@ -1,5 +1,7 @@
 #include "update/update_info.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/json_body.h"
 #include "core/support_site.h"
 

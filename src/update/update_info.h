@@ -1,7 +1,7 @@
 #pragma once
 // The update manifest published on the support site, and its fetching.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "core/https_client.h"

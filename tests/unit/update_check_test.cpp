@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "core/support_site.h"
 #include "host/app.h"
 #include "support_site.h"
