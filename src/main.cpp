@@ -57,7 +57,7 @@ int main() {
   }
   writeLocalLog(dir.path, "démarrage version 0.6.0");
 
-  App app(Settings::fromBuild(), dir.path, randomToken(32));
+  App app(Settings::forThisRun(), dir.path, randomToken(32));
   app.probes = systemProbes();
   // An unusable file leaves the defaults or an empty history; start-up goes on.
   app.profile = loadProfile(app.dataDir);

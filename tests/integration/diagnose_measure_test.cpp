@@ -8,10 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "core/settings.h"
 #include "diagnostics/top_processes.h"
+#include "refusing_port.h"
 #include "running_app.h"
-#include "support_site.h"
 
 namespace talverine::testing {
 namespace {
@@ -38,9 +37,9 @@ std::set<std::string> runningProgramNames() {
 }
 
 TEST(DiagnoseMeasure, SlownessSamplesTheMachineWithinItsTimeBounds) {
-  // No stand-in support site may answer on the support port meanwhile.
-  const PortLock supportPortFree(Settings::fromBuild().supportPort);
-  RunningApp app;
+  // Nothing answers on the support site's port.
+  const RefusingPort refusing;
+  RunningApp app({.env = {{"TALVERINE_TEST_SUPPORT_PORT", std::to_string(refusing.port())}}});
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(app.post("/api/profile", R"({"detail":"technical"})"));
 

@@ -8,9 +8,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "desk/file_paths.h"
 #include "desk/personal_folders.h"
+#include "temp_dir.h"
 
 namespace talverine {
 namespace {
@@ -20,15 +22,11 @@ namespace fs = std::filesystem;
 class TempHome : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "talverine-home-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    root_ = templ;
-    home_ = root_ + "/home";
+    home_ = root_ / "home";
     fs::create_directories(home_);
     ::setenv("HOME", home_.c_str(), 1);
     for (const char* name : {"USERPROFILE", "OneDrive", "XDG_CONFIG_HOME"}) ::unsetenv(name);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   // A file under the home folder, its folders created, modified at the given
   // local time when one is given.
@@ -56,7 +54,7 @@ class TempHome : public ::testing::Test {
     return out;
   }
 
-  std::string root_;
+  testing::TempDir root_;
   std::string home_;
 };
 
@@ -170,7 +168,7 @@ TEST_F(PersonalFolders, RootsExistInOrderAndCountOnce) {
 }
 
 TEST_F(PersonalFolders, UserProfileWinsOverHomeAndNoHomeMeansNoRoots) {
-  const std::string other = root_ + "/profil";
+  const std::string other = root_ / "profil";
   fs::create_directories(other + "/Desktop");
   folder("Documents");
   ::setenv("USERPROFILE", other.c_str(), 1);
@@ -198,7 +196,7 @@ TEST_F(PersonalFolders, DesktopUserDirsAddTheFoldersWhereTheyAre) {
   EXPECT_EQ(hits[0].folder, "Téléchargements");
   EXPECT_EQ(hits[1].folder, "Images");
 
-  const std::string config = root_ + "/config";
+  const std::string config = root_ / "config";
   fs::create_directories(config);
   std::ofstream(config + "/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/Musique\"\n";
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
