@@ -65,7 +65,9 @@ TEST_F(Host, GateAndRoutesAnswerEveryCaseWithTheSecurityHeaders) {
     auto res = client.send(req);
     ASSERT_TRUE(res) << c.name;
     EXPECT_EQ(res->status, c.status) << c.name;
-    if (!c.body.empty()) EXPECT_EQ(res->body, c.body) << c.name;
+    if (!c.body.empty()) {
+      EXPECT_EQ(res->body, c.body) << c.name;
+    }
     if (c.status == 403) {
       EXPECT_FALSE(res->has_header("Set-Cookie")) << c.name;
       EXPECT_EQ(res->get_header_value("Content-Type"), "text/plain; charset=utf-8") << c.name;
