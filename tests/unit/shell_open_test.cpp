@@ -39,7 +39,7 @@ TEST_F(ShellOpen, SucceedsOnlyWhenTheOpenerReportsSuccess) {
   opener("exit 4");
   EXPECT_EQ(platform::shellOpen("https://localhost/verifier"), platform::kShellOpenFailed);
 
-  fs::remove(dir_ + "/xdg-open");
+  fs::remove(dir_ / "xdg-open");
   EXPECT_EQ(platform::shellOpen("https://localhost/verifier"), platform::kShellOpenFailed);
 }
 
