@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <thread>
 
 #include "diagnostics/network_probes.h"
@@ -169,7 +170,8 @@ TEST_F(RealProbes, MemoryDiskAndProcessorFiguresArePlausible) {
 
 TEST_F(RealProbes, ProcessListHoldsThisTestWithItsMemory) {
   const auto list = probes->processList();
-  const std::string self = "linux_probes_te";  // the kernel keeps 15 bytes of the name
+  std::string self;  // as the kernel names this program: 15 bytes at most
+  std::getline(std::ifstream("/proc/self/comm"), self);
   bool found = false;
   for (const auto& p : list) {
     if (p.executable == self) {
