@@ -8,7 +8,8 @@
 namespace talverine {
 
 inline constexpr std::string_view kProductName = "Morvelan Talverine";
-// The version is the project's, set once in CMakeLists.txt.
+// The one place the version is written; CMakeLists.txt reads it from here.
+#define TALVERINE_VERSION "0.6.0"
 inline constexpr std::string_view kVersion = TALVERINE_VERSION;
 inline constexpr std::string_view kUserAgent = "MorvelanTalverine/" TALVERINE_VERSION;
 
