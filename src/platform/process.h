@@ -11,8 +11,7 @@
 namespace talverine::platform {
 
 /// Starts a program without waiting for it.
-Status startDetached(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& workDir = {});
+Status startDetached(const std::string& program, const std::vector<std::string>& args, const std::string& workDir = {});
 
 struct DetachedOutcome {
   std::optional<int> exitCode;  // its exit status, when it ended within the wait

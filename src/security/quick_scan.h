@@ -53,9 +53,9 @@ nlohmann::ordered_json toJson(const SecurityScanState& state);
 struct SecurityScan {
   explicit SecurityScan(std::string dataDir) : dataDir(std::move(dataDir)) {}
 
-  const std::string dataDir;  // where its end is logged
+  const std::string dataDir;                          // where its end is logged
   std::chrono::milliseconds limit = kQuickScanLimit;  // tests shorten it
-  std::mutex scanMu;  // guards `state`; never held together with the profile's lock
+  std::mutex scanMu;                                  // guards `state`; never held together with the profile's lock
   SecurityScanState state;
 };
 

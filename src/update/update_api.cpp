@@ -45,8 +45,7 @@ Reply handleUpdateInstall(const HttpsClient& client, const Settings& settings, c
     writeLocalLog(dataDir, "échec mise à jour: " + launched.error());
     return jsonReply(nlohmann::json{{"ok", false}, {"message", kPreparationFailed}});
   }
-  Reply answer =
-      jsonReply(nlohmann::json{{"ok", true}, {"message", kInstallerStarted}, {"version", fetched->version}});
+  Reply answer = jsonReply(nlohmann::json{{"ok", true}, {"message", kInstallerStarted}, {"version", fetched->version}});
   // The installer waits for this process to end.
   std::thread([closeProgram = std::move(closeProgram)] {
     std::this_thread::sleep_for(kQuitDelay);
