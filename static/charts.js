@@ -83,8 +83,9 @@ function chartDrawing(title, unit, values) {
     150 - ((value - min) / span) * 120,
   ]);
   svg.append(svgElement("polyline", "chart-line", { points: points.map((p) => p.join(",")).join(" ") }));
-  // A single value has no line to draw: its dot is made large enough to see.
-  const radius = values.length === 1 ? 9 : 4;
+  // The dots stay visible on the narrowest card; a single value, which has
+  // no line to draw, gets a larger one.
+  const radius = values.length === 1 ? 11 : 5;
   for (const [x, y] of points) svg.append(svgElement("circle", "chart-dot", { cx: x, cy: y, r: radius }));
   const labels = element("div", "chart-axis");
   labels.setAttribute("aria-hidden", "true");
