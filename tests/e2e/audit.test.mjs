@@ -194,6 +194,9 @@ for (const [name, state] of Object.entries(STATES)) {
       // The dialog covers the window, not the page below it.
       const fullPage = !name.startsWith("dialog");
       await page.screenshot({ path: path.join(shotsDir, `${name}-${width}.png`), fullPage });
+      if (await page.isVisible("#result-panel")) {
+        await page.locator("#result-panel").screenshot({ path: path.join(shotsDir, `${name}-panel-${width}.png`) });
+      }
     }
   });
 }
