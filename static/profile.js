@@ -7,7 +7,7 @@ import { $, textOf } from "./dom.js";
 import { NOTICES } from "./notices.js";
 import { lastKey, run } from "./routing.js";
 
-export const DEFAULT_PROFILE = Object.freeze({
+const DEFAULT_PROFILE = Object.freeze({
   ageGroup: "prefer-not",
   digitalEase: "some-help",
   guidance: "step-by-step",

@@ -27,7 +27,7 @@ export function setSpokenResult(r) {
  * details. Where guided steps stand in for the how text, the step on screen
  * is read in its place.
  */
-export function lastSpoken() {
+function lastSpoken() {
   if (!spokenResult) return "";
   const r = spokenResult;
   const parts = [textOf(r.title), textOf(r.summary)];

@@ -26,15 +26,6 @@ export function clearSteps() {
   setSteps([], "");
 }
 
-export function hasSteps() {
-  return guidedSteps.length > 0;
-}
-
-/** Every step as a record, in order. */
-export function allSteps() {
-  return guidedSteps.map(recordOf);
-}
-
 /** The step on screen, or null when there is none. */
 export function currentStep() {
   return guidedSteps.length > 0 ? stepAt(guidedIndex) : null;
@@ -49,7 +40,7 @@ function stopStepCountdown() {
   stepCountdown = null;
 }
 
-export function renderGuidedStep() {
+function renderGuidedStep() {
   stopStepCountdown();
   const box = $("guided-steps");
   if (guidedSteps.length === 0) {

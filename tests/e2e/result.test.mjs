@@ -152,6 +152,11 @@ test("in accompanied mode the actions wait for the last step and the technical d
   await page.click("#guided-step-button");
   assert.equal(await isShown(page, "#result-actions"), true);
   assert.equal(await text(page, "#action-status"), "Vous pouvez maintenant choisir la suite juste en dessous.");
+  // The sentence points below: it stands above the buttons it speaks of.
+  const [said, row] = await page.evaluate(() =>
+    ["action-status", "result-actions"].map((id) => document.getElementById(id).getBoundingClientRect().toJSON()),
+  );
+  assert.ok(said.bottom <= row.top, "the sentence stands above the buttons");
 
   await show(answer({ title: "Sans actions", steps }));
   await page.click("#guided-step-button");
