@@ -21,7 +21,7 @@ async function idleWindow(t, prepare) {
     profile: {},
     prepare: async (p) => {
       await p.clock.install({ time: START });
-      await p.clock.pauseAt(START);
+      await p.clock.pauseAt(START + 1000);
       if (prepare) await prepare(p);
     },
   });
