@@ -29,6 +29,8 @@ export function postJson(url, body) {
 
 // The server renews the session cookie on each answer it gates: a quiet
 // request now and then keeps an open window signed in while it sits idle.
+// Gives the function that ends it.
 export function keepSessionAlive() {
-  setInterval(() => api("/api/about").catch(() => {}), SESSION_REFRESH_MS);
+  const timer = setInterval(() => api("/api/about").catch(() => {}), SESSION_REFRESH_MS);
+  return () => clearInterval(timer);
 }

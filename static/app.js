@@ -30,6 +30,8 @@ import { clearSteps, onStepButton } from "./steps.js";
 const HISTORY_LINES_SHOWN = 15;
 const NO_HISTORY = "Aucun contrôle enregistré pour le moment.";
 
+let endSessionRefresh = () => {};
+
 // ---------------------------------------------------------------------------
 // History and quitting
 
@@ -65,6 +67,7 @@ async function quit() {
     await postJson("/api/quit", {});
     stopDeviceTest();
     clearSteps();
+    endSessionRefresh();
     document.body.replaceChildren(closedPage());
   } catch {
     button.disabled = false;
@@ -144,7 +147,7 @@ async function load() {
   loadVersion();
   loadDashboard();
   checkUpdate();
-  keepSessionAlive();
+  endSessionRefresh = keepSessionAlive();
 }
 
 load();
