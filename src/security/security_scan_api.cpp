@@ -33,7 +33,7 @@ SecurityScanState currentState(App& app) {
   }
   // Never asked: say whether a scan could run, without remembering it.
   if (!state.running && state.message.empty()) {
-    state.available = findQuickScanner().has_value();
+    state.available = findQuickScanner().command.has_value();
     state.message = kScanIdle;
   }
   return state;
@@ -45,11 +45,12 @@ SecurityScanState startScan(App& app) {
   {
     std::lock_guard lock(app.scanMu);
     if (app.scanState.running) return app.scanState;
-    scanner = findQuickScanner();
+    QuickScanner found = findQuickScanner();
+    scanner = std::move(found.command);
     if (scanner) {
       app.scanState = {true, true, now(), std::nullopt, std::string(kScanRunning)};
     } else {
-      app.scanState = {false, false, std::nullopt, std::nullopt, std::string(kScanUnavailable)};
+      app.scanState = {false, false, std::nullopt, std::nullopt, std::string(found.unavailable)};
     }
     answer = app.scanState;
   }
