@@ -112,8 +112,7 @@ InterfaceList networkInterfaces() {
   for (const ifaddrs* i = list; i; i = i->ifa_next) {
     if (!i->ifa_name) continue;
     const int family = i->ifa_addr ? i->ifa_addr->sa_family : AF_UNSPEC;
-    entries.push_back({i->ifa_name, (i->ifa_flags & IFF_UP) != 0, (i->ifa_flags & IFF_LOOPBACK) != 0,
-                       family == AF_INET || family == AF_INET6});
+    entries.push_back({i->ifa_name, i->ifa_flags, family == AF_INET || family == AF_INET6});
   }
   ::freeifaddrs(list);
   return {mergeInterfaceEntries(entries), {}};
