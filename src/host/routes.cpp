@@ -5,6 +5,7 @@
 #include "diagnostics/diagnose_api.h"
 #include "host/router.h"
 #include "host/session_api.h"
+#include "host/single_instance.h"
 #include "host/static_files.h"
 #include "profile/history_api.h"
 #include "profile/profile_api.h"
@@ -32,6 +33,8 @@ Router appRouter() {
           {"/api/update/install", true, 0, handleUpdateInstall},
           {"/api/quit", true, 0, handleQuit},
           {"/api/about", true, 0, handleAbout},
+          // A second start of the same user; it proves itself with the lock's key.
+          {std::string(kReopenPath), false, 0, handleReopen},
       },
       Route{"/", true, 0, handleStaticFile});
 }

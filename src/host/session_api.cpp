@@ -1,16 +1,18 @@
 #include "host/session_api.h"
 
 #include "core/support_site.h"
-#include "host/token.h"
+#include "host/router.h"
 
 namespace talverine {
 
+// The address handed to the browser carries a one-use code, never the
+// session token; a code already spent, or never issued, opens nothing.
 Reply handleLaunch(App& app, const Request& req) {
-  if (!tokenMatches(req.queryValue("token"), app.token)) return textReply(403, "Accès refusé");
+  if (!app.launchCodes.redeem(req.queryValue("token"))) return textReply(403, "Accès refusé");
   Reply r;
   r.status = 302;
   r.headers.emplace_back("Location", "/");
-  r.headers.emplace_back("Set-Cookie", "mv_talverine=" + app.token + "; Path=/; Max-Age=3600; HttpOnly; SameSite=Strict");
+  r.headers.emplace_back("Set-Cookie", sessionCookie(app));
   return r;
 }
 

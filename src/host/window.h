@@ -8,8 +8,10 @@ namespace talverine {
 inline constexpr std::string_view kEdgeNotFound = "Microsoft Edge introuvable";
 
 /// Opens the application window on `url`: the three Edge places first, then
-/// the platform's other application-mode browsers. Empty on success, else
-/// kEdgeNotFound.
-std::string launchAppWindow(const std::string& url);
+/// the platform's other application-mode browsers. A browser that ends with a
+/// failure within its first second did not open the window: the log in
+/// `dataDir` says which and why, and the next candidate is tried. Empty on
+/// success, else kEdgeNotFound.
+std::string launchAppWindow(const std::string& url, const std::string& dataDir);
 
 }  // namespace talverine

@@ -13,6 +13,11 @@ std::string makeDirs(const std::string& path);
 /// owner-only (0600), flushed to disk and renamed over the target, so a crash
 /// leaves either the old or the new content.
 std::string writeFileWhole(const std::string& path, std::string_view data);
+/// Removes what writeFileWhole(`path`) leaves behind when the program ends
+/// in the middle of a write: its temporary siblings. Nothing else is touched.
+void removeWriteLeftovers(const std::string& path);
+/// Removes a file; empty on success or when it was already gone.
+std::string removeFile(const std::string& path);
 /// Appends text in one write to a file opened in append mode (created 0600).
 std::string appendToFile(const std::string& path, std::string_view text);
 /// The whole content of a file, or nothing when it cannot be read.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/dir_walk.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "core/text.h"
@@ -15,6 +16,17 @@ namespace talverine::platform {
 namespace {
 
 std::string errnoText() { return std::strerror(errno); }
+
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr size_t kTempSaltBytes = 6;
+
+bool isTempSalt(std::string_view s) {
+  if (s.size() != 2 * kTempSaltBytes) return false;
+  for (char c : s) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
 
 std::string writeAll(int fd, std::string_view data) {
   while (!data.empty()) {
@@ -55,9 +67,10 @@ std::string makeDirs(const std::string& path) {
 }
 
 std::string writeFileWhole(const std::string& path, std::string_view data) {
-  unsigned char salt[6];
+  unsigned char salt[kTempSaltBytes];
   if (!randomBytes(salt, sizeof salt)) return "source aléatoire indisponible";
-  const std::string temp = path + ".tmp-" + hexLower({reinterpret_cast<const char*>(salt), sizeof salt});
+  const std::string temp =
+      path + std::string(kTempMark) + hexLower({reinterpret_cast<const char*>(salt), sizeof salt});
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return temp + ": " + errnoText();
   std::string err = writeAll(fd, data);
@@ -68,6 +81,25 @@ std::string writeFileWhole(const std::string& path, std::string_view data) {
     ::unlink(temp.c_str());
     return path + ": " + err;
   }
+  return {};
+}
+
+void removeWriteLeftovers(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + std::string(kTempMark);
+  const auto entries = listFolder(folder);
+  if (!entries) return;
+  for (const auto& e : *entries) {
+    if (!e.folder && !e.link && e.name.starts_with(prefix) &&
+        isTempSalt(std::string_view(e.name).substr(prefix.size()))) {
+      ::unlink(joinPath(folder, e.name).c_str());
+    }
+  }
+}
+
+std::string removeFile(const std::string& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return path + ": " + errnoText();
   return {};
 }
 
