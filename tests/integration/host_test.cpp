@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/query.h"
+#include "platform/instance_lock.h"
 
 #include "running_app.h"
 
@@ -107,8 +108,10 @@ TEST(HostLaunch, TheLaunchAddressOpensTheSessionOnceAndTheWindowGetsThePage) {
   const std::string path = app.launchUrl().substr(app.launchUrl().find("/launch"));
   auto res = client.Get(path);
   ASSERT_TRUE(res);
-  EXPECT_EQ(res->status, 302);
-  EXPECT_EQ(res->get_header_value("Location"), "/");
+  // A page of ours that goes on to "/", so the browser sends the new cookie.
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_NE(res->body.find("<meta http-equiv=\"refresh\" content=\"0; url=/\">"), std::string::npos);
   const std::string setCookie = res->get_header_value("Set-Cookie");
   ASSERT_TRUE(setCookie.starts_with("mv_talverine="));
   const std::string token = setCookie.substr(13, setCookie.find(';') - 13);
@@ -330,6 +333,22 @@ TEST(HostSingleInstance, OnlyTheHolderOfTheLockKeyMayAskForTheWindow) {
     EXPECT_EQ(res->status, c.status) << c.name;
     EXPECT_FALSE(res->has_header("Set-Cookie")) << c.name;
   }
+  EXPECT_FALSE(fileExists(app.browserLogPath()));
+}
+
+// A holder of the lock that does not answer (hung, or not this program): the
+// second start says so rather than run a second program beside it.
+TEST(HostSingleInstance, ALockHeldByAProgramThatDoesNotAnswerEndsTheSecondStart) {
+  RunningApp app;
+  std::filesystem::create_directories(app.dataDir());
+  platform::InstanceLock held;
+  ASSERT_EQ(held.acquire(app.dataDir() + "/talverine.lock"), "");
+  ASSERT_EQ(held.replaceContent("{\"address\":\"127.0.0.1:1\",\"key\":\"" + std::string(64, 'a') + "\"}\n"), "");
+  EXPECT_FALSE(app.start());
+  EXPECT_EQ(app.waitExit(30s), 1);
+  EXPECT_NE(readFile(app.outputPath()).find("Fermez Morvelan Talverine s’il est déjà ouvert, puis réessayez."),
+            std::string::npos);
+  EXPECT_NE(app.logText().find(" programme déjà ouvert injoignable: "), std::string::npos);
   EXPECT_FALSE(fileExists(app.browserLogPath()));
 }
 
