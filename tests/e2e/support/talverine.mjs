@@ -139,6 +139,20 @@ export function launchBrowser({ args = [] } = {}) {
 }
 
 /**
+ * Opens the session in `context` as the window does: the page the browser was
+ * given forwards to the one-use launch address, whose answer sets the cookie.
+ * Done in a page of its own, closed then, so that a test's init scripts and
+ * stand-ins meet only the program's page.
+ */
+export async function openSession(context, app) {
+  const passage = await context.newPage();
+  const launched = passage.waitForResponse((response) => new URL(response.url()).pathname === "/launch");
+  await passage.goto(app.windowUrl, { waitUntil: "commit" });
+  assert.equal((await launched).status(), 200);
+  await passage.close();
+}
+
+/**
  * A browser window on the program's page. Problems the page must never have
  * (uncaught errors, refusals by the content security policy, requests to any
  * other origin) are collected in `problems`.
@@ -150,6 +164,7 @@ export async function openWindow(browser, app, { width = 1280, height = 900, pre
     timezoneId: "Europe/Paris",
     acceptDownloads: true,
   });
+  await openSession(context, app);
   const page = await context.newPage();
   const problems = [];
   page.on("pageerror", (error) => problems.push("uncaught: " + error.message));
@@ -157,15 +172,12 @@ export async function openWindow(browser, app, { width = 1280, height = 900, pre
     if (/Content Security Policy|Refused to/i.test(message.text())) problems.push("csp: " + message.text());
   });
   page.on("request", (request) => {
-    const own = request.url().startsWith(app.origin) || request.url() === app.windowUrl;
-    if (!own && !request.url().startsWith("data:")) {
+    if (!request.url().startsWith(app.origin) && !request.url().startsWith("data:")) {
       problems.push("foreign request: " + request.url());
     }
   });
   if (prepare) await prepare(page);
-  // As the window does: the page the browser was given, which forwards to
-  // the launch address once.
-  await page.goto(app.windowUrl);
+  await page.goto(app.origin + "/");
   await page.waitForSelector("#dashboard-title");
   return { context, page, problems };
 }
