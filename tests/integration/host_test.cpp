@@ -162,7 +162,7 @@ TEST(HostLaunch, TheBrowserGetsAnOwnerOnlyPageThatIsGoneOnceUsed) {
       {"runtime folder others may enter", sharedRun.path(), false},
   };
   for (const auto& c : cases) {
-    RunningApp app(AppOptions{.openWindow = false, .env = {{"XDG_RUNTIME_DIR", c.runtimeDir}}});
+    RunningApp app(AppOptions{.env = {{"XDG_RUNTIME_DIR", c.runtimeDir}}, .openWindow = false});
     ASSERT_TRUE(app.start()) << c.name;
     const std::string page = app.launchPagePath();
     ASSERT_FALSE(page.empty()) << c.name << ": " << app.windowTarget();
