@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/local_log.h"
+#include "core/probes.h"
 #include "core/settings.h"
-#include "diagnostics/probes.h"
 #include "host/app.h"
 #include "host/closing.h"
 #include "host/http_server.h"
@@ -67,38 +67,38 @@ constexpr auto kReopenPatience = std::chrono::seconds(10);
 }  // namespace
 
 int main() {
-  const platform::DataDir dir = platform::appDataDir();
-  if (!dir.error.empty()) {
+  const Expected<std::string> dir = platform::appDataDir();
+  if (!dir) {
     platform::showMessage(kTitle, kMessageNoFolder);
     endProcess(1);
   }
-  if (!platform::makeDirs(dir.path).empty()) {
+  if (!platform::makeDirs(*dir)) {
     platform::showMessage(kTitle, kMessageFolderNotCreated);
     endProcess(1);
   }
-  writeLocalLog(dir.path, "démarrage version 0.6.0");
+  writeLocalLog(*dir, "démarrage version " + std::string(kVersion));
 
   platform::InstanceLock instanceLock;
-  const std::string lockErr = instanceLock.acquire(platform::joinPath(dir.path, kInstanceLockName));
-  if (lockErr == platform::kLockHeldElsewhere) handOverToRunningProgram(dir.path);
+  const std::string lockErr = instanceLock.acquire(platform::joinPath(*dir, kInstanceLockName));
+  if (lockErr == platform::kLockHeldElsewhere) handOverToRunningProgram(*dir);
   if (!lockErr.empty()) {
-    writeLocalLog(dir.path, "verrou indisponible: " + lockErr);
+    writeLocalLog(*dir, "verrou indisponible: " + lockErr);
   } else {
     // Saves that a crash cut short. Only the holder of the lock clears them:
     // another program of this user could be writing one right now.
-    platform::removeWriteLeftovers(profilePath(dir.path));
-    platform::removeWriteLeftovers(historyPath(dir.path));
+    platform::removeWriteLeftovers(profilePath(*dir));
+    platform::removeWriteLeftovers(historyPath(*dir));
   }
 
-  App app(Settings::fromBuild(), dir.path, randomToken(32));
+  App app(Settings::fromBuild(), *dir, randomToken(32));
   app.probes = systemProbes();
   // An unusable file leaves the defaults or an empty history; start-up goes on.
-  app.profile = loadProfile(app.dataDir);
-  app.history = loadHistory(app.dataDir);
+  app.store.profile = loadProfile(app.dataDir);
+  app.store.history = loadHistory(app.dataDir);
 
   HttpServer server(app, appRouter());
-  if (const std::string err = server.listenLoopback(); !err.empty()) {
-    writeLocalLog(dir.path, "échec écoute locale: " + err);
+  if (const Status listening = server.listenLoopback(); !listening) {
+    writeLocalLog(*dir, "échec écoute locale: " + listening.error());
     platform::showMessage(kTitle, kMessageNoListener);
     endProcess(1);
   }
@@ -107,7 +107,7 @@ int main() {
     app.instanceKey = randomToken(32);
     if (const std::string err = instanceLock.replaceContent(instanceLockContent(app.address, app.instanceKey));
         !err.empty()) {
-      writeLocalLog(dir.path, "verrou indisponible: " + err);
+      writeLocalLog(*dir, "verrou indisponible: " + err);
     }
   }
   server.serveInBackground();
@@ -118,7 +118,7 @@ int main() {
     endProcess(1);
   }
 
-  writeLocalLog(dir.path, awaitClosing(app.quit, kLifetime));
+  writeLocalLog(*dir, awaitClosing(app.quit, kLifetime));
   server.shutdown(kShutdownGrace);
   app.launchCodes.removeAllPages();
   endProcess(0);

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "diagnostics/probes.h"
+#include "core/probes.h"
 
 namespace talverine {
 

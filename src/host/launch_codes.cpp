@@ -4,6 +4,12 @@
 #include "platform/files.h"
 
 namespace talverine {
+namespace {
+
+// A page that cannot be removed holds a spent code only: nothing to tell.
+void removePage(const std::string& page) { (void)platform::removeFile(page); }
+
+}  // namespace
 
 std::string LaunchCodes::issue() {
   std::string code = randomToken(32);
@@ -16,7 +22,7 @@ std::string LaunchCodes::issue() {
     }
     pending_.push_back({code, {}});
   }
-  if (!dropped.empty()) platform::removeFile(dropped);
+  if (!dropped.empty()) removePage(dropped);
   return code;
 }
 
@@ -43,7 +49,7 @@ std::optional<std::string> LaunchCodes::take(std::string_view code) {
 bool LaunchCodes::redeem(std::string_view code) {
   const auto page = take(code);
   if (!page) return false;
-  if (!page->empty()) platform::removeFile(*page);
+  if (!page->empty()) removePage(*page);
   return true;
 }
 
@@ -52,7 +58,7 @@ void LaunchCodes::withdraw(std::string_view code) { redeem(code); }
 void LaunchCodes::removeAllPages() {
   std::lock_guard lock(m_);
   for (auto& p : pending_) {
-    if (!p.page.empty()) platform::removeFile(p.page);
+    if (!p.page.empty()) removePage(p.page);
     p.page.clear();
   }
 }

@@ -34,7 +34,7 @@ LaunchPage writeLaunchPage(const std::string& folder, const std::string& launchU
       launchUrl +
       "\">"
       "<title>Morvelan Talverine</title></head><body></body></html>\n";
-  page.error = platform::writeFileWhole(page.path, html);
+  page.error = platform::writeFileWhole(page.path, html).error();
   page.url = fileUrl(page.path);
   return page;
 }

@@ -26,12 +26,12 @@ bool openWindow(App& app) {
     target = page.url;
   }
 
-  const std::string err = launchAppWindow(target, app.dataDir);
-  if (err.empty()) return true;
-  writeLocalLog(app.dataDir, "fenêtre Edge indisponible: " + err);
-  const std::string openErr = platform::shellOpen(target);
-  if (openErr.empty()) return true;
-  writeLocalLog(app.dataDir, "navigateur indisponible: " + openErr);
+  const Status window = launchAppWindow(target, app.dataDir);
+  if (window) return true;
+  writeLocalLog(app.dataDir, "fenêtre Edge indisponible: " + window.error());
+  const Status opened = platform::shellOpen(target);
+  if (opened) return true;
+  writeLocalLog(app.dataDir, "navigateur indisponible: " + opened.error());
   app.launchCodes.withdraw(code);
   return false;
 }

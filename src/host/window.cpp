@@ -25,7 +25,7 @@ std::string edgeUnder(const char* variable) {
 
 }  // namespace
 
-std::string launchAppWindow(const std::string& url, const std::string& dataDir) {
+Status launchAppWindow(const std::string& url, const std::string& dataDir) {
   std::vector<std::string> candidates{edgeUnder("ProgramFiles(x86)"), edgeUnder("ProgramFiles"),
                                       edgeUnder("LOCALAPPDATA")};
   for (auto& browser : platform::appModeBrowsers()) candidates.push_back(std::move(browser));
@@ -42,7 +42,7 @@ std::string launchAppWindow(const std::string& url, const std::string& dataDir) 
       return {};
     }
   }
-  return std::string(kEdgeNotFound);
+  return Error{std::string(kEdgeNotFound)};
 }
 
 }  // namespace talverine

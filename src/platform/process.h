@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/expected.h"
+
 namespace talverine::platform {
 
-/// Starts a program without waiting for it. Empty on success, else the error.
-std::string startDetached(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& workDir = {});
+/// Starts a program without waiting for it.
+Status startDetached(const std::string& program, const std::vector<std::string>& args, const std::string& workDir = {});
 
 struct DetachedOutcome {
   std::optional<int> exitCode;  // its exit status, when it ended within the wait

@@ -3,6 +3,7 @@
 // told to the user, and the state the window polls.
 
 #include <chrono>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -47,6 +48,16 @@ struct SecurityScanState {
 /// Keys in field order; an unset time is written as the zero time
 /// 0001-01-01T00:00:00Z.
 nlohmann::ordered_json toJson(const SecurityScanState& state);
+
+/// The one quick scan of this session: its state under its own lock.
+struct SecurityScan {
+  explicit SecurityScan(std::string dataDir) : dataDir(std::move(dataDir)) {}
+
+  const std::string dataDir;                          // where its end is logged
+  std::chrono::milliseconds limit = kQuickScanLimit;  // tests shorten it
+  std::mutex scanMu;                                  // guards `state`; never held together with the profile's lock
+  SecurityScanState state;
+};
 
 struct ScannerCommand {
   std::string program;

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <thread>
 
-#include "host/app.h"
 #include "security/security_scan_api.h"
 #include "temp_dir.h"
 
@@ -174,13 +173,13 @@ TEST(ScanStateJson, UnsetTimesAreTheZeroTime) {
   EXPECT_EQ(parseRfc3339(text), started);
 }
 
-// The App and the background scan it may start; every test waits for the end
-// of its scan before the App goes away.
+// The scan state and the background scan it may start; every test waits for
+// the end of its scan before the state goes away.
 class ScanApiTest : public ScanTest {
  protected:
   void SetUp() override {
     ScanTest::SetUp();
-    app_ = std::make_unique<App>(Settings{}, (root_ / "data").string(), "token");
+    scan_ = std::make_unique<SecurityScan>((root_ / "data").string());
   }
 
   nlohmann::json get() { return call("GET"); }
@@ -190,7 +189,7 @@ class ScanApiTest : public ScanTest {
     Request req;
     req.method = method;
     req.path = "/api/security/scan";
-    const Reply r = handleSecurityScan(*app_, req);
+    const Reply r = handleSecurityScan(*scan_, req);
     EXPECT_EQ(r.status, 200);
     return nlohmann::json::parse(r.body);
   }
@@ -216,7 +215,7 @@ class ScanApiTest : public ScanTest {
     return n;
   }
 
-  std::unique_ptr<App> app_;
+  std::unique_ptr<SecurityScan> scan_;
 };
 
 TEST_F(ScanApiTest, FirstGetSaysIdleAndWhetherAScannerExists) {
@@ -229,7 +228,7 @@ TEST_F(ScanApiTest, FirstGetSaysIdleAndWhetherAScannerExists) {
     EXPECT_EQ(state["endedAt"], "0001-01-01T00:00:00Z");
     EXPECT_EQ(state["message"], "Aucune analyse lancée.");
   }
-  EXPECT_EQ(app_->scanState, SecurityScanState{});  // a GET remembers nothing
+  EXPECT_EQ(scan_->state, SecurityScanState{});  // a GET remembers nothing
   EXPECT_EQ(scannerStarts(), 0);
 }
 
@@ -286,7 +285,7 @@ TEST_P(ScanOutcomeApi, EndsWithItsMessageAndOneLogLine) {
   setEnv("TALVERINE_TEST_SCANNER_OUTPUT", c.output);
   setEnv("TALVERINE_TEST_SCANNER_EXIT", c.exitCode);
   if (c.hangs) setEnv("TALVERINE_TEST_SCANNER_WAIT_FOR", (root_ / "never").string());
-  app_->scanLimit = std::chrono::milliseconds(500);
+  scan_->limit = std::chrono::milliseconds(500);
 
   const auto started = post();
   EXPECT_EQ(started["running"], true);
@@ -348,7 +347,7 @@ TEST_F(ScanApiTest, OtherMethodsAreRefused) {
   for (const char* method : {"PUT", "DELETE", "HEAD"}) {
     Request req;
     req.method = method;
-    const Reply r = handleSecurityScan(*app_, req);
+    const Reply r = handleSecurityScan(*scan_, req);
     EXPECT_EQ(r.status, 405) << method;
     EXPECT_EQ(r.body, "Méthode non autorisée\n");
   }

@@ -1,6 +1,5 @@
 #include <charconv>
 
-#include "core/text.h"
 #include "platform/linux/proc_parsers.h"
 
 namespace talverine::platform {
@@ -35,7 +34,7 @@ std::optional<std::string_view> lineAfter(std::string_view text, std::string_vie
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = text.substr(pos, end - pos);
-    if (startsWith(line, prefix)) return line.substr(prefix.size());
+    if (line.starts_with(prefix)) return line.substr(prefix.size());
     pos = end + 1;
   }
   return std::nullopt;

@@ -67,10 +67,9 @@ std::string spawnDetached(const std::string& program, const std::vector<std::str
 
 }  // namespace
 
-std::string startDetached(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& workDir) {
+Status startDetached(const std::string& program, const std::vector<std::string>& args, const std::string& workDir) {
   pid_t pid = 0;
-  if (std::string err = spawnDetached(program, args, workDir, pid); !err.empty()) return err;
+  if (std::string err = spawnDetached(program, args, workDir, pid); !err.empty()) return Error{std::move(err)};
   reapLater(pid);
   return {};
 }

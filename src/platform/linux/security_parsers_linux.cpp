@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "core/text.h"
 #include "platform/linux/security_parsers.h"
 
 namespace talverine::platform {
@@ -12,13 +11,21 @@ constexpr int64_t kHealthPoor = 2;
 
 constexpr int kFirewalldNotRunning = 252;
 
+// Without the white space around it.
+std::string_view trimmed(std::string_view line) {
+  constexpr std::string_view kSpace = " \t\r\n\v\f";
+  const size_t first = line.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return {};
+  return line.substr(first, line.find_last_not_of(kSpace) - first + 1);
+}
+
 template <typename Visit>
 void forEachLine(std::string_view text, Visit visit) {
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    if (visit(trim(text.substr(start, end - start)))) return;
+    if (visit(trimmed(text.substr(start, end - start)))) return;
     start = end + 1;
   }
 }
@@ -43,11 +50,11 @@ std::string clamdDatabaseDir(std::string_view configText) {
   std::string dir = "/var/lib/clamav";
   constexpr std::string_view kKey = "DatabaseDirectory";
   forEachLine(configText, [&](std::string_view line) {
-    if (!startsWith(line, kKey) || line.size() == kKey.size() ||
+    if (!line.starts_with(kKey) || line.size() == kKey.size() ||
         (line[kKey.size()] != ' ' && line[kKey.size()] != '\t')) {
       return false;
     }
-    const std::string_view value = trim(line.substr(kKey.size()));
+    const std::string_view value = trimmed(line.substr(kKey.size()));
     if (value.empty()) return false;
     dir = value;
     return true;
@@ -60,18 +67,18 @@ bool nftRulesetHasRules(std::string_view text) {
   bool found = false;
   forEachLine(text, [&](std::string_view line) {
     if (!inChain) {
-      inChain = startsWith(line, "chain ") && line.back() == '{';
+      inChain = line.starts_with("chain ") && line.back() == '{';
       return false;
     }
     if (line == "}") {
       inChain = false;
       return false;
     }
-    if (line.empty() || startsWith(line, "#") || startsWith(line, "comment ") || startsWith(line, "devices ")) {
+    if (line.empty() || line.starts_with("#") || line.starts_with("comment ") || line.starts_with("devices ")) {
       return false;
     }
     // The declaration of a base chain is not a rule, but its default policy may be one.
-    if (startsWith(line, "type ") || startsWith(line, "policy ")) {
+    if (line.starts_with("type ") || line.starts_with("policy ")) {
       found = line.find("policy drop") != std::string_view::npos;
       return found;
     }
@@ -85,7 +92,7 @@ bool iptablesSaveHasRules(std::string_view text) {
   bool found = false;
   forEachLine(text, [&](std::string_view line) {
     // ":INPUT DROP [0:0]" is a built-in chain's policy; user chains show "-".
-    found = startsWith(line, "-A ") || (startsWith(line, ":") && line.find(" DROP ") != std::string_view::npos);
+    found = line.starts_with("-A ") || (line.starts_with(":") && line.find(" DROP ") != std::string_view::npos);
     return found;
   });
   return found;
