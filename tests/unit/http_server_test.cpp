@@ -16,7 +16,7 @@ TEST(HttpServer, AStopRightAfterTheStartTakesEffectAtOnce) {
   App app(Settings::fromBuild(), "/nonexistent", std::string(64, 'f'));
   for (int i = 0; i < 500; ++i) {
     HttpServer server(app, appRouter());
-    ASSERT_EQ(server.listenLoopback(), "");
+    ASSERT_TRUE(server.listenLoopback());
     server.serveInBackground();
     EXPECT_TRUE(server.shutdown(std::chrono::seconds(10))) << "start " << i;
   }
