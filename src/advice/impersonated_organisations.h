@@ -9,7 +9,8 @@
 namespace talverine {
 
 struct Organisation {
-  /// How the organisation is named after "de": "l’Assurance Maladie".
+  /// How the organisation is named after "le site officiel": "de l’Assurance
+  /// Maladie", "d’EDF".
   std::string_view name;
   /// Phrases that name it in a message (see PhraseFinder for how they match).
   std::vector<std::string_view> words;

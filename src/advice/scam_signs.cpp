@@ -225,7 +225,7 @@ std::vector<ScamSign> scamSigns(std::string_view text, std::span<const std::stri
     return false;
   };
   if (named && !std::ranges::all_of(hosts, officialForNamed)) {
-    signs.push_back({3, "le lien ne mène pas au site officiel de " + std::string(named->name)});
+    signs.push_back({3, "le lien ne mène pas au site officiel " + std::string(named->name)});
   }
 
   LookAlike imitation;
