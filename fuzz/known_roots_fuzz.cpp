@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "desk/file_paths.h"
-#include "desk/personal_folders.h"
+#include "core/file_paths.h"
+#include "core/personal_folders.h"
 
 namespace {
 

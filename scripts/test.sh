@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --tests
+./scripts/check-includes.py
 
 cmake --preset dev >/dev/null
 cmake --build --preset dev

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/local_log.h"
+#include "core/probes.h"
 #include "core/settings.h"
-#include "diagnostics/probes.h"
 #include "host/app.h"
 #include "host/closing.h"
 #include "host/http_server.h"
@@ -46,43 +46,43 @@ constexpr auto kShutdownGrace = std::chrono::seconds(2);
 }  // namespace
 
 int main() {
-  const platform::DataDir dir = platform::appDataDir();
-  if (!dir.error.empty()) {
+  const Expected<std::string> dir = platform::appDataDir();
+  if (!dir) {
     platform::showMessage(kTitle, kMessageNoFolder);
     endProcess(1);
   }
-  if (!platform::makeDirs(dir.path).empty()) {
+  if (!platform::makeDirs(*dir)) {
     platform::showMessage(kTitle, kMessageFolderNotCreated);
     endProcess(1);
   }
-  writeLocalLog(dir.path, "démarrage version 0.6.0");
+  writeLocalLog(*dir, "démarrage version " + std::string(kVersion));
 
-  App app(Settings::fromBuild(), dir.path, randomToken(32));
+  App app(Settings::fromBuild(), *dir, randomToken(32));
   app.probes = systemProbes();
   // An unusable file leaves the defaults or an empty history; start-up goes on.
-  app.profile = loadProfile(app.dataDir);
-  app.history = loadHistory(app.dataDir);
+  app.store.profile = loadProfile(app.dataDir);
+  app.store.history = loadHistory(app.dataDir);
 
   HttpServer server(app, appRouter());
-  if (const std::string err = server.listenLoopback(); !err.empty()) {
-    writeLocalLog(dir.path, "échec écoute locale: " + err);
+  if (const Status listening = server.listenLoopback(); !listening) {
+    writeLocalLog(*dir, "échec écoute locale: " + listening.error());
     platform::showMessage(kTitle, kMessageNoListener);
     endProcess(1);
   }
   server.serveInBackground();
 
   const std::string launchUrl = "http://" + server.address() + "/launch?token=" + app.token;
-  if (const std::string err = launchAppWindow(launchUrl); !err.empty()) {
-    writeLocalLog(dir.path, "fenêtre Edge indisponible: " + err);
-    if (const std::string openErr = platform::shellOpen(launchUrl); !openErr.empty()) {
-      writeLocalLog(dir.path, "navigateur indisponible: " + openErr);
+  if (const Status window = launchAppWindow(launchUrl); !window) {
+    writeLocalLog(*dir, "fenêtre Edge indisponible: " + window.error());
+    if (const Status opened = platform::shellOpen(launchUrl); !opened) {
+      writeLocalLog(*dir, "navigateur indisponible: " + opened.error());
       platform::showMessage(kTitle, kMessageNoWindow);
       server.shutdown(kShutdownGrace);
       endProcess(1);
     }
   }
 
-  writeLocalLog(dir.path, awaitClosing(app.quit, kLifetime));
+  writeLocalLog(*dir, awaitClosing(app.quit, kLifetime));
   server.shutdown(kShutdownGrace);
   endProcess(0);
 }

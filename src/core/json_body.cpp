@@ -63,12 +63,4 @@ JsonFields& JsonFields::integer(std::string_view name, int64_t& out) {
   return *this;
 }
 
-JsonFields& JsonFields::number(std::string_view name, double& out) {
-  if (const JsonValue* v = find(name); v && !v->is_null()) {
-    if (v->is_number()) out = v->get<double>();
-    else ok_ = false;
-  }
-  return *this;
-}
-
 }  // namespace talverine

@@ -32,7 +32,6 @@ class JsonFields {
   JsonFields& text(std::string_view name, std::string& out);
   JsonFields& flag(std::string_view name, bool& out);
   JsonFields& integer(std::string_view name, int64_t& out);
-  JsonFields& number(std::string_view name, double& out);
 
   /// True when the value was an object (or null) and every member read had
   /// the right type.

@@ -6,13 +6,13 @@
 #include <optional>
 #include <unordered_set>
 
+#include "core/file_paths.h"
+#include "core/personal_folders.h"
 #include "core/text.h"
-#include "desk/file_paths.h"
-#include "desk/personal_folders.h"
+#include "core/text_case.h"
 #include "platform/clock.h"
 #include "platform/dir_walk.h"
 #include "platform/files.h"
-#include "platform/text_case.h"
 
 namespace talverine {
 namespace {
@@ -80,7 +80,7 @@ class Walk {
   bool visitFolder(const std::string& path, std::string_view name) {
     if (mustStop()) return false;
     ++visits_;
-    const std::string lowered = platform::lowerCase(name);
+    const std::string lowered = lowerCase(name);
     if (std::find(kSkippedFolders.begin(), kSkippedFolders.end(), lowered) != kSkippedFolders.end()) return true;
     auto entries = platform::listFolder(path);
     if (!entries) return true;  // a folder that cannot be listed is passed over
@@ -96,7 +96,7 @@ class Walk {
   bool visitOther(const std::string& folder, platform::FolderEntry entry) {
     if (mustStop()) return false;
     ++visits_;
-    const std::string lowered = platform::lowerCase(entry.name);
+    const std::string lowered = lowerCase(entry.name);
     for (const std::string& word : words_) {
       if (lowered.find(word) == std::string::npos) return true;
     }
@@ -135,7 +135,7 @@ bool searchQueryLongEnough(std::string_view query) {
 
 std::vector<FileHit> searchUserFiles(std::string_view query, const SearchLimits& limits) {
   if (!searchQueryLongEnough(query)) return {};
-  Walk walk(queryWords(platform::lowerCase(trim(query))), limits);
+  Walk walk(queryWords(lowerCase(trim(query))), limits);
   walk.run();
   auto& results = walk.results();
   std::stable_sort(results.begin(), results.end(), [](const Found& a, const Found& b) {

@@ -1,9 +1,9 @@
 #include "desk/file_search_api.h"
 
+#include "core/file_paths.h"
 #include "core/json_body.h"
-#include "desk/file_paths.h"
+#include "core/personal_folders.h"
 #include "desk/file_search.h"
-#include "desk/personal_folders.h"
 #include "platform/dir_walk.h"
 #include "platform/shell.h"
 
@@ -31,7 +31,7 @@ Reply refusal(std::string_view message) {
 
 }  // namespace
 
-Reply handleFileSearch(App&, const Request& req) {
+Reply handleFileSearch(const Request& req) {
   if (req.method != "POST") return methodNotAllowed();
   const auto query = postedText(req, "query");
   if (!query) return invalidData();
@@ -46,7 +46,7 @@ Reply handleFileSearch(App&, const Request& req) {
   return jsonReply(answer);
 }
 
-Reply handleFileOpen(App&, const Request& req) {
+Reply handleFileOpen(const Request& req) {
   if (req.method != "POST") return methodNotAllowed();
   const auto path = postedText(req, "path");
   if (!path) return invalidData();
@@ -56,7 +56,7 @@ Reply handleFileOpen(App&, const Request& req) {
   const std::string cleaned = cleanPath(*path);
   const auto details = platform::fileDetails(cleaned);
   if (!details || details->folder) return refusal(kNoLongerThere);
-  if (!platform::shellOpen(cleaned).empty()) return refusal(kOpenFailed);
+  if (!platform::shellOpen(cleaned)) return refusal(kOpenFailed);
   return jsonReply(nlohmann::json{{"ok", true}});
 }
 

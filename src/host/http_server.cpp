@@ -46,6 +46,13 @@ class ConnectionThreads : public httplib::TaskQueue {
   size_t active_ = 0;
 };
 
+// The library's own listener queues 5 pending connections; ours, made by the
+// platform with the system's largest queue, is handed to it instead.
+class LoopbackServer : public httplib::Server {
+ public:
+  void adopt(std::intptr_t listener) { svr_sock_ = static_cast<socket_t>(listener); }
+};
+
 Request toRequest(const httplib::Request& in) {
   Request out;
   out.method = in.method;
@@ -67,9 +74,8 @@ void sendReply(const Reply& reply, httplib::Response& res) {
 struct HttpServer::Impl {
   App& app;
   Router router;
-  httplib::Server server;
+  LoopbackServer server;
   int port = -1;
-  std::intptr_t listener = -1;
   std::thread serving;
 
   Impl(App& a, Router r) : app(a), router(std::move(r)) {}
@@ -121,7 +127,6 @@ HttpServer::HttpServer(App& app, Router router) : impl_(std::make_unique<Impl>(a
   s.set_keep_alive_timeout(kReadHeaderTimeoutSeconds);
   s.set_keep_alive_max_count(1000);
   s.set_write_timeout(60, 0);
-  s.set_tcp_nodelay(true);  // small answers must not wait for the peer's delayed acknowledgement
   // Bodies go through the content readers below, each capped by its route.
   s.set_payload_max_length(256 * 1024);
 
@@ -138,10 +143,6 @@ HttpServer::HttpServer(App& app, Router router) : impl_(std::make_unique<Impl>(a
   }));
 
   Impl* impl = impl_.get();
-  s.set_socket_options([impl](socket_t sock) {
-    httplib::default_socket_options(sock);
-    impl->listener = static_cast<std::intptr_t>(sock);
-  });
   s.set_pre_routing_handler([impl](const httplib::Request& req, httplib::Response& res) {
     if (auto refusal = malformedRefusal(toRequest(req))) {
       sendReply(*refusal, res);
@@ -170,13 +171,11 @@ HttpServer::~HttpServer() {
   if (impl_->serving.joinable()) impl_->serving.detach();
 }
 
-std::string HttpServer::listenLoopback() {
-  impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
-  if (impl_->port <= 0) return "impossible d’ouvrir 127.0.0.1";
-  // The library's queue of 5 pending connections overflows when the window
-  // opens its connections at once on a busy machine; a dropped one waits a
-  // second before it is tried again.
-  platform::widenListenBacklog(impl_->listener);
+Status HttpServer::listenLoopback() {
+  const Expected<platform::Listener> listener = platform::listenLoopback();
+  if (!listener) return Error{"impossible d’ouvrir 127.0.0.1: " + listener.error()};
+  impl_->server.adopt(listener->handle);
+  impl_->port = listener->port;
   return {};
 }
 

@@ -7,6 +7,7 @@
 
 #include "host/app.h"
 #include "host/router.h"
+#include "platform/expected.h"
 
 namespace talverine {
 
@@ -15,8 +16,8 @@ class HttpServer {
   HttpServer(App& app, Router router);
   ~HttpServer();
 
-  /// Binds 127.0.0.1 on a port chosen by the system; empty on success.
-  std::string listenLoopback();
+  /// Binds 127.0.0.1 on a port chosen by the system.
+  Status listenLoopback();
   /// "127.0.0.1:<port>" once bound.
   std::string address() const;
   /// Serves the bound listener on a background thread.

@@ -32,14 +32,6 @@ std::optional<Reply> sessionRefusal(const App& app, const Request& req) {
   return std::nullopt;
 }
 
-Reply dispatch(App& app, const Router& router, const Request& req) {
-  const Route& route = router.match(req.path);
-  if (route.gated) {
-    if (auto refusal = sessionRefusal(app, req)) return *refusal;
-  }
-  return route.handler(app, req);
-}
-
 const std::vector<std::pair<std::string, std::string>>& securityHeaders() {
   static const std::vector<std::pair<std::string, std::string>> headers{
       {"X-Content-Type-Options", "nosniff"},

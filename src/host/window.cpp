@@ -19,16 +19,16 @@ std::string edgeUnder(const char* variable) {
 
 }  // namespace
 
-std::string launchAppWindow(const std::string& url) {
+Status launchAppWindow(const std::string& url) {
   std::vector<std::string> candidates{edgeUnder("ProgramFiles(x86)"), edgeUnder("ProgramFiles"),
                                       edgeUnder("LOCALAPPDATA")};
   for (auto& browser : platform::appModeBrowsers()) candidates.push_back(std::move(browser));
   const std::vector<std::string> args{"--app=" + url, "--no-first-run", "--no-default-browser-check"};
   for (const auto& candidate : candidates) {
     if (!platform::isExecutableFile(candidate)) continue;
-    if (platform::startDetached(candidate, args).empty()) return {};
+    if (platform::startDetached(candidate, args)) return {};
   }
-  return std::string(kEdgeNotFound);
+  return Error{std::string(kEdgeNotFound)};
 }
 
 }  // namespace talverine

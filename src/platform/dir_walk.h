@@ -1,6 +1,6 @@
 #pragma once
-// What a walk through the user's folders needs from the file system: the path
-// rules of this platform, folder listings with entry kinds, file details.
+// What a walk through the user's folders needs from the file system: how this
+// system writes paths, folder listings with entry kinds, file details.
 
 #include <cstdint>
 #include <optional>
@@ -10,14 +10,15 @@
 
 namespace talverine::platform {
 
-/// The separator written between path elements ('/' or '\\').
-char pathSeparator();
-/// Whether the file system ignores letter case in names, so that two paths
-/// differing only in case name the same file.
-bool pathCaseInsensitive();
-/// Length of the root at the start of a path written with pathSeparator() ("/"
-/// here, "C:\\" or "\\\\server\\share\\" on Windows); 0 for a relative path.
-size_t pathRootLength(std::string_view path);
+/// The two ways systems write paths; the rules of each (separator, roots,
+/// letter case) are in core/file_paths.h.
+enum class PathStyle {
+  posix,    // "/home/marie/x.txt", letter case significant
+  windows,  // "C:\\Users\\Marie\\x.txt", "\\\\server\\share\\x.txt", letter case ignored
+};
+
+/// The style of this system's paths.
+PathStyle nativePathStyle();
 
 struct FolderEntry {
   std::string name;

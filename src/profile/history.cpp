@@ -1,7 +1,11 @@
 #include "profile/history.h"
 
+#include <mutex>
+
 #include "core/json_body.h"
+#include "core/local_log.h"
 #include "platform/files.h"
+#include "profile/profile_store.h"
 
 namespace talverine {
 namespace {
@@ -72,11 +76,21 @@ History loadHistory(const std::string& dataDir) {
   return entries;
 }
 
-std::string saveHistory(const std::string& dataDir, const std::vector<HistoryEntry>& entries) {
+Status saveHistory(const std::string& dataDir, const std::vector<HistoryEntry>& entries) {
   // Keys and titles may carry invalid UTF-8 from a query; they are written
   // with U+FFFD rather than losing the whole file.
   const std::string text = entriesJson(entries).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   return platform::writeFileWhole(historyPath(dataDir), text);
+}
+
+void addHistory(ProfileStore& store, const std::string& key, const std::string& result) {
+  std::lock_guard lock(store.mu);
+  // Stamped under the lock so that the list stays in time order.
+  const TimePoint now = std::chrono::time_point_cast<std::chrono::nanoseconds>(Clock::now());
+  appendHistory(store.history, HistoryEntry{now, key, result});
+  if (const Status saved = saveHistory(store.dataDir, *store.history); !saved) {
+    writeLocalLog(store.dataDir, "échec d’enregistrement de l’historique: " + saved.error());
+  }
 }
 
 }  // namespace talverine

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "desk/file_paths.h"
-#include "desk/personal_folders.h"
+#include "core/file_paths.h"
+#include "core/personal_folders.h"
 
 namespace talverine {
 namespace {

@@ -8,14 +8,8 @@
 
 namespace talverine::platform {
 
-char pathSeparator() {
-  return '/';
-}
-bool pathCaseInsensitive() {
-  return false;
-}
-size_t pathRootLength(std::string_view path) {
-  return !path.empty() && path.front() == '/' ? 1 : 0;
+PathStyle nativePathStyle() {
+  return PathStyle::posix;
 }
 
 std::optional<std::vector<FolderEntry>> listFolder(const std::string& path) {

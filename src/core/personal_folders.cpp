@@ -1,11 +1,11 @@
-#include "desk/personal_folders.h"
+#include "core/personal_folders.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
+#include "core/file_paths.h"
 #include "core/text.h"
-#include "desk/file_paths.h"
 #include "platform/dir_walk.h"
 #include "platform/env.h"
 #include "platform/files.h"
@@ -126,7 +126,7 @@ std::string friendlyFolder(std::string_view folder, const HomeLayout& layout) {
     if (pathWithin(cleaned, personal.path)) return std::string(personal.friendlyName);
   }
   const auto relative = layout.home.empty() ? std::nullopt : relativePath(layout.home, cleaned);
-  if (!relative || *relative == ".." || relative->starts_with(std::string("..") + platform::pathSeparator())) {
+  if (!relative || *relative == ".." || relative->starts_with(std::string("..") + pathSeparator())) {
     return lastElement(cleaned);
   }
   if (*relative == ".") return std::string(kHomeFolderName);
