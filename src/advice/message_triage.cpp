@@ -65,12 +65,12 @@ Result answer(std::string_view level, std::string_view title, std::string_view s
 }  // namespace
 
 std::string_view triageInput(std::string_view text) {
-  const std::string_view trimmed = trim(text);
+  const std::string_view trimmed = trimWhiteSpace(text);
   return trimmed.substr(0, utf8PrefixLength(trimmed, kTriageTextLimit));
 }
 
 Result analyzeText(std::string_view text, const Settings& settings) {
-  text = trim(text);
+  text = trimWhiteSpace(text);
   if (text.empty()) return answer("unknown", kNoTextTitle, kNoTextSummary, "", kNoTextHow);
 
   int score = 0;

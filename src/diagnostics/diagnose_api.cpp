@@ -12,7 +12,7 @@
 namespace talverine {
 
 Reply handleDiagnose(App& app, const Request& req) {
-  const std::string key(trim(req.queryValue("key")));
+  const std::string key(trimWhiteSpace(req.queryValue("key")));
   Profile profile;
   {
     // A copy, so that a measurement of several seconds never holds the lock.
