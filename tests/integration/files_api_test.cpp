@@ -35,6 +35,14 @@ class FilesApi : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(app_.start()); }
   std::string home() const { return app_.home() / "home"; }
+  // Each path is answered ok false with its message.
+  void expectRefusals(const std::vector<std::pair<std::string, const char*>>& refused) {
+    for (const auto& [path, message] : refused) {
+      EXPECT_EQ(answer(app_.post("/api/files/open", body("path", path))),
+                (nlohmann::json{{"ok", false}, {"message", message}}))
+          << path;
+    }
+  }
 
   RunningApp app_;
 };
@@ -101,19 +109,14 @@ TEST_F(FilesApi, OpenHandsOnlyFilesOfThePersonalFoldersToTheOpener) {
   EXPECT_EQ(answer(app_.post("/api/files/open", body("path", letter))), (nlohmann::json{{"ok", true}}));
   EXPECT_EQ(readFile(app_.openerLogPath()), letter + "\n");
 
-  const std::pair<std::string, const char*> refused[] = {
+  expectRefusals({
       {home() + "/Documents/../secret.txt", kOutside},
       {home() + "/Documents2/lettre.odt", kOutside},
       {home() + "/DOCUMENTS/lettre.odt", kOutside},  // letter case counts on this system
       {"Documents/lettre.odt", kOutside},
       {home() + "/Documents", kGone},
       {home() + "/Documents/disparu.odt", kGone},
-  };
-  for (const auto& [path, message] : refused) {
-    EXPECT_EQ(answer(app_.post("/api/files/open", body("path", path))),
-              (nlohmann::json{{"ok", false}, {"message", message}}))
-        << path;
-  }
+  });
   // The cleaned path, the one that was checked, is the one opened.
   EXPECT_EQ(answer(app_.post("/api/files/open", body("path", home() + "//Documents/./x/../lettre.odt")))["ok"], true);
   EXPECT_EQ(readFile(app_.openerLogPath()), letter + "\n" + letter + "\n");
@@ -148,16 +151,11 @@ TEST_F(FilesApi, LinksAreFollowedBeforeTheyAreOfferedOrOpened) {
   for (const auto& hit : found["hits"]) paths.push_back(hit["path"]);
   EXPECT_EQ(paths, (std::vector<std::string>{home() + "/Documents/mot_de_passe_photo.jpg", photo}));
 
-  const std::pair<std::string, const char*> refused[] = {
+  expectRefusals({
       {home() + "/Documents/lien/passwd", kOutside},
       {home() + "/Documents/mot_de_passe.txt", kOutside},
       {home() + "/Documents/lien/absent.txt", kGone},
-  };
-  for (const auto& [path, message] : refused) {
-    EXPECT_EQ(answer(app_.post("/api/files/open", body("path", path))),
-              (nlohmann::json{{"ok", false}, {"message", message}}))
-        << path;
-  }
+  });
   EXPECT_FALSE(fileExists(app_.openerLogPath()));
 
   // A link that stays inside opens the file it leads to.
