@@ -100,12 +100,12 @@ std::string whereLinksLead(std::span<const std::string> hosts) {
 }  // namespace
 
 std::string_view triageInput(std::string_view text) {
-  const std::string_view trimmed = trim(text);
+  const std::string_view trimmed = trimWhiteSpace(text);
   return trimmed.substr(0, utf8PrefixLength(trimmed, kTriageTextLimit));
 }
 
 Result analyzeText(std::string_view text, const Settings& settings) {
-  text = trim(text);
+  text = trimWhiteSpace(text);
   if (text.empty()) return answer("unknown", kNoTextTitle, kNoTextSummary, "", kNoTextHow);
 
   const std::vector<std::string> hosts = findLinkHosts(text);

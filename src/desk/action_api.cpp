@@ -45,7 +45,7 @@ Reply handleSpeak(const Request& req) {
   std::string text;
   const auto body = readJsonBody(req);
   if (!body || !JsonFields(*body).text("text", text).ok()) text.clear();
-  return jsonReply(nlohmann::json{{"ok", !trim(text).empty()}});
+  return jsonReply(nlohmann::json{{"ok", !trimWhiteSpace(text).empty()}});
 }
 
 }  // namespace talverine

@@ -11,7 +11,7 @@
 namespace talverine {
 
 Reply handleDiagnose(ProfileStore& store, Probes& probes, const Settings& settings, const Request& req) {
-  const std::string key(trim(req.queryValue("key")));
+  const std::string key(trimWhiteSpace(req.queryValue("key")));
   const Profile profile = store.currentProfile();
   Result r = adaptResult(key, diagnose(key, profile, probes, settings), profile);
   r.contextKey = key;

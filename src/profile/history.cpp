@@ -65,7 +65,7 @@ std::string historyPath(const std::string& dataDir) {
 History loadHistory(const std::string& dataDir) {
   const auto text = platform::readFileText(historyPath(dataDir));
   if (!text) return std::nullopt;
-  const auto value = parseFirstJsonValue(*text);
+  const auto value = parseJsonDocument(*text);
   if (!value || !value->is_array()) return std::nullopt;
   std::vector<HistoryEntry> entries;
   for (const auto& item : *value) {

@@ -79,6 +79,7 @@ TEST_F(Host, GateAndRoutesAnswerEveryCaseWithTheSecurityHeaders) {
     }
     for (const auto& [name, value] : kSecurityHeaders) {
       EXPECT_EQ(res->get_header_value(name), value) << c.name << ": " << name;
+      EXPECT_EQ(res->get_header_value_count(name), 1u) << c.name << ": " << name;
     }
   }
 }
