@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "diagnostics/probes.h"
+#include "core/probes.h"
 #include "diagnostics/top_processes.h"
 #include "platform/linux/proc_parsers.h"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "desk/file_paths.h"
+#include "core/file_paths.h"
 
 namespace {
 

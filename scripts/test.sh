@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --tests
+./scripts/check-includes.py
 ./scripts/check-format.sh
 
 cmake --preset dev >/dev/null

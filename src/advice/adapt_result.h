@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/profile.h"
 #include "core/result.h"
-#include "profile/profile.h"
 
 namespace talverine {
 

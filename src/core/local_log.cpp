@@ -10,7 +10,8 @@ std::string localLogLine(std::string_view message) {
 }
 
 void writeLocalLog(const std::string& dataDir, std::string_view message) {
-  platform::appendToFile(platform::joinPath(dataDir, "talverine.log"), localLogLine(message));
+  // Nowhere to say that the log itself failed.
+  (void)platform::appendToFile(platform::joinPath(dataDir, "talverine.log"), localLogLine(message));
 }
 
 }  // namespace talverine

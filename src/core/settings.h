@@ -10,8 +10,10 @@
 namespace talverine {
 
 inline constexpr std::string_view kProductName = "Morvelan Talverine";
-inline constexpr std::string_view kVersion = "0.6.0";
-inline constexpr std::string_view kUserAgent = "MorvelanTalverine/0.6.0";
+// The one place the version is written; CMakeLists.txt reads it from here.
+#define TALVERINE_VERSION "0.6.0"
+inline constexpr std::string_view kVersion = TALVERINE_VERSION;
+inline constexpr std::string_view kUserAgent = "MorvelanTalverine/" TALVERINE_VERSION;
 
 inline constexpr std::chrono::milliseconds kUpdateDownloadTimeout = std::chrono::seconds(90);
 

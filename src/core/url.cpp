@@ -39,6 +39,10 @@ std::optional<Url> parseUrl(const std::string& text) {
   url.host = *host;
   url.port = part(h.get(), CURLUPART_PORT).value_or("");
   url.path = part(h.get(), CURLUPART_PATH).value_or("/");
+  url.userInfo = part(h.get(), CURLUPART_USER) || part(h.get(), CURLUPART_PASSWORD);
+  auto whole = part(h.get(), CURLUPART_URL);
+  if (!whole) return std::nullopt;
+  url.text = std::move(*whole);
   return url;
 }
 

@@ -8,10 +8,12 @@
 namespace talverine {
 
 struct Url {
-  std::string scheme;  // lower case
-  std::string host;    // as written
-  std::string port;    // empty when the address names none
-  std::string path;    // still escaped
+  std::string scheme;     // lower case
+  std::string host;       // as written
+  std::string port;       // empty when the address names none
+  std::string path;       // still escaped
+  bool userInfo = false;  // a user name or password before the host
+  std::string text;       // the whole address, written back in normalised form
 };
 
 /// The parts of an absolute http or https address, or nothing.

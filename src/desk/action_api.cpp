@@ -17,7 +17,7 @@ constexpr std::string_view kHelpStaysInside = "Cette aide reste maintenant dans 
 
 }  // namespace
 
-Reply handleAction(App& app, const Request& req) {
+Reply handleAction(const Settings& settings, const Request& req) {
   if (req.method != "POST") return methodNotAllowed();
   const auto body = readJsonBody(req);
   std::string kind;
@@ -32,22 +32,22 @@ Reply handleAction(App& app, const Request& req) {
     case ServerAction::openSupportPage:
       break;
   }
-  const auto address = supportPageAddress(value, app.settings);
+  const auto address = supportPageAddress(value, settings);
   if (!address) return textReply(400, kAddressRefused);
-  if (!platform::shellOpen(*address).empty()) {
+  if (!platform::shellOpen(*address)) {
     return jsonReply(nlohmann::json{{"ok", false}, {"message", kOpenFailed}});
   }
   return jsonReply(nlohmann::json{{"ok", true}});
 }
 
-Reply handleSpeak(App&, const Request& req) {
+Reply handleSpeak(const Request& req) {
   if (req.method != "POST") return methodNotAllowed();
   // The reading itself happens in the window; an unreadable body is no error
   // here, only nothing to read.
   std::string text;
   const auto body = readJsonBody(req);
   if (!body || !JsonFields(*body).text("text", text).ok()) text.clear();
-  return jsonReply(nlohmann::json{{"ok", !trim(text).empty()}});
+  return jsonReply(nlohmann::json{{"ok", !trimWhiteSpace(text).empty()}});
 }
 
 }  // namespace talverine

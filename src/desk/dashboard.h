@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/probes.h"
+#include "core/profile.h"
 #include "core/settings.h"
-#include "diagnostics/probes.h"
-#include "profile/profile.h"
 
 namespace talverine {
 

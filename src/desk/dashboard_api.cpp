@@ -1,21 +1,14 @@
 #include "desk/dashboard_api.h"
 
-#include <mutex>
 #include <nlohmann/json.hpp>
-
 #include "desk/dashboard.h"
-#include "host/app.h"
+#include "profile/profile_store.h"
 
 namespace talverine {
 
-Reply handleDashboard(App& app, const Request& req) {
+Reply handleDashboard(ProfileStore& store, Probes& probes, const Settings& settings, const Request& req) {
   if (req.method != "GET") return methodNotAllowed();
-  Profile profile;
-  {
-    std::lock_guard lock(app.mu);
-    profile = app.profile;
-  }
-  return jsonReply(toJson(dashboardSnapshot(*app.probes, app.settings, profile)));
+  return jsonReply(toJson(dashboardSnapshot(probes, settings, store.currentProfile())));
 }
 
 }  // namespace talverine

@@ -5,9 +5,11 @@
 
 namespace talverine {
 
-struct App;
+class Probes;
+struct ProfileStore;
+struct Settings;
 
 /// GET only; any other method 405. Never recorded in the history.
-Reply handleDashboard(App& app, const Request& req);
+Reply handleDashboard(ProfileStore& store, Probes& probes, const Settings& settings, const Request& req);
 
 }  // namespace talverine

@@ -1,11 +1,10 @@
 #include "desk/file_search_api.h"
 
 #include <nlohmann/json.hpp>
-
+#include "core/file_paths.h"
 #include "core/json_body.h"
-#include "desk/file_paths.h"
+#include "core/personal_folders.h"
 #include "desk/file_search.h"
-#include "desk/personal_folders.h"
 #include "platform/dir_walk.h"
 #include "platform/shell.h"
 
@@ -33,7 +32,7 @@ Reply refusal(std::string_view message) {
 
 }  // namespace
 
-Reply handleFileSearch(App&, const Request& req) {
+Reply handleFileSearch(const Request& req) {
   if (req.method != "POST") return methodNotAllowed();
   const auto query = postedText(req, "query");
   if (!query) return invalidData();
@@ -48,17 +47,17 @@ Reply handleFileSearch(App&, const Request& req) {
   return jsonReply(answer);
 }
 
-Reply handleFileOpen(App&, const Request& req) {
+Reply handleFileOpen(const Request& req) {
   if (req.method != "POST") return methodNotAllowed();
   const auto path = postedText(req, "path");
   if (!path) return invalidData();
-  if (!pathInKnownRoots(*path)) return refusal(kOutsidePersonalFolders);
-  // The path that passed the test is the one opened: the system would resolve
-  // ".." after a link inside the folders to somewhere outside them.
-  const std::string cleaned = cleanPath(*path);
-  const auto details = platform::fileDetails(cleaned);
+  const OpenTarget target = openTarget(*path);
+  if (!target.inside) return refusal(kOutsidePersonalFolders);
+  // The real path that passed the test is the one opened, so that no link
+  // along the path as written can lead elsewhere in between.
+  const auto details = target.real.empty() ? std::nullopt : platform::fileDetails(target.real);
   if (!details || details->folder) return refusal(kNoLongerThere);
-  if (!platform::shellOpen(cleaned).empty()) return refusal(kOpenFailed);
+  if (!platform::shellOpen(target.real)) return refusal(kOpenFailed);
   return jsonReply(nlohmann::json{{"ok", true}});
 }
 

@@ -3,14 +3,13 @@
 // opening the one they recognise with its default program.
 
 #include "core/http.h"
-#include "host/app.h"
 
 namespace talverine {
 
 inline constexpr size_t kFileSearchBodyLimit = 8192;
 inline constexpr size_t kFileOpenBodyLimit = 16384;
 
-Reply handleFileSearch(App& app, const Request& req);
-Reply handleFileOpen(App& app, const Request& req);
+Reply handleFileSearch(const Request& req);
+Reply handleFileOpen(const Request& req);
 
 }  // namespace talverine

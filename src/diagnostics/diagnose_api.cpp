@@ -1,28 +1,22 @@
 #include "diagnostics/diagnose_api.h"
 
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "advice/adapt_result.h"
 #include "core/text.h"
 #include "diagnostics/dispatcher.h"
-#include "host/app.h"
-#include "profile/history_api.h"
+#include "profile/history.h"
+#include "profile/profile_store.h"
 
 namespace talverine {
 
-Reply handleDiagnose(App& app, const Request& req) {
-  const std::string key(trim(req.queryValue("key")));
-  Profile profile;
-  {
-    // A copy, so that a measurement of several seconds never holds the lock.
-    std::lock_guard lock(app.mu);
-    profile = app.profile;
-  }
-  Result r = adaptResult(key, diagnose(key, profile, *app.probes, app.settings), profile);
+Reply handleDiagnose(ProfileStore& store, Probes& probes, const Settings& settings, const Request& req) {
+  const std::string key(trimWhiteSpace(req.queryValue("key")));
+  const Profile profile = store.currentProfile();
+  Result r = adaptResult(key, diagnose(key, profile, probes, settings), profile);
   r.contextKey = key;
-  addHistory(app, key, r.title);
+  addHistory(store, key, r.title);
   return jsonReply(toJson(r));
 }
 

@@ -6,9 +6,11 @@
 
 namespace talverine {
 
-struct App;
+class Probes;
+struct ProfileStore;
+struct Settings;
 
 /// Any method; the key is the first value of the query key `key`, trimmed.
-Reply handleDiagnose(App& app, const Request& req);
+Reply handleDiagnose(ProfileStore& store, Probes& probes, const Settings& settings, const Request& req);
 
 }  // namespace talverine

@@ -5,10 +5,10 @@
 
 #include <string_view>
 
+#include "core/probes.h"
+#include "core/profile.h"
 #include "core/result.h"
 #include "core/settings.h"
-#include "diagnostics/probes.h"
-#include "profile/profile.h"
 
 namespace talverine {
 

@@ -2,10 +2,10 @@
 // The general check-up: speed, storage, Internet and protection, each reduced
 // to one line, with one overall level and a button per area.
 
+#include "core/probes.h"
+#include "core/profile.h"
 #include "core/result.h"
 #include "core/settings.h"
-#include "diagnostics/probes.h"
-#include "profile/profile.h"
 
 namespace talverine {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/probes.h"
+#include "core/profile.h"
 #include "core/result.h"
 #include "core/settings.h"
-#include "diagnostics/probes.h"
-#include "profile/profile.h"
 
 namespace talverine {
 

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -46,6 +47,13 @@ class ConnectionThreads : public httplib::TaskQueue {
   size_t active_ = 0;
 };
 
+// The library's own listener queues 5 pending connections; ours, made by the
+// platform with the system's largest queue, is handed to it instead.
+class LoopbackServer : public httplib::Server {
+ public:
+  void adopt(std::intptr_t listener) { svr_sock_ = static_cast<socket_t>(listener); }
+};
+
 Request toRequest(const httplib::Request& in) {
   Request out;
   out.method = in.method;
@@ -67,10 +75,10 @@ void sendReply(const Reply& reply, httplib::Response& res) {
 struct HttpServer::Impl {
   App& app;
   Router router;
-  httplib::Server server;
+  LoopbackServer server;
   int port = -1;
-  std::intptr_t listener = -1;
   std::thread serving;
+  std::atomic<bool> loopEnded = false;
 
   Impl(App& a, Router r) : app(a), router(std::move(r)) {}
 
@@ -107,7 +115,11 @@ struct HttpServer::Impl {
         res.set_header("Connection", "close");
       }
     }
-    sendReply(route.handler(app, req), res);
+    Reply reply = route.handler(app, req);
+    // A window left open stays usable for as long as the program runs: every
+    // answer behind the gate gives the session a fresh hour.
+    if (route.gated) reply.headers.emplace_back("Set-Cookie", sessionCookie(app));
+    sendReply(reply, res);
   }
 };
 
@@ -121,7 +133,6 @@ HttpServer::HttpServer(App& app, Router router) : impl_(std::make_unique<Impl>(a
   s.set_keep_alive_timeout(kReadHeaderTimeoutSeconds);
   s.set_keep_alive_max_count(1000);
   s.set_write_timeout(60, 0);
-  s.set_tcp_nodelay(true);  // small answers must not wait for the peer's delayed acknowledgement
   // Bodies go through the content readers below, each capped by its route.
   s.set_payload_max_length(256 * 1024);
 
@@ -138,10 +149,6 @@ HttpServer::HttpServer(App& app, Router router) : impl_(std::make_unique<Impl>(a
   }));
 
   Impl* impl = impl_.get();
-  s.set_socket_options([impl](socket_t sock) {
-    httplib::default_socket_options(sock);
-    impl->listener = static_cast<std::intptr_t>(sock);
-  });
   s.set_pre_routing_handler([impl](const httplib::Request& req, httplib::Response& res) {
     if (auto refusal = malformedRefusal(toRequest(req))) {
       sendReply(*refusal, res);
@@ -170,32 +177,39 @@ HttpServer::~HttpServer() {
   if (impl_->serving.joinable()) impl_->serving.detach();
 }
 
-std::string HttpServer::listenLoopback() {
-  impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
-  if (impl_->port <= 0) return "impossible d’ouvrir 127.0.0.1";
-  // The library's queue of 5 pending connections overflows when the window
-  // opens its connections at once on a busy machine; a dropped one waits a
-  // second before it is tried again.
-  platform::widenListenBacklog(impl_->listener);
+Status HttpServer::listenLoopback() {
+  const Expected<platform::Listener> listener = platform::listenLoopback();
+  if (!listener) return Error{"impossible d’ouvrir 127.0.0.1: " + listener.error()};
+  impl_->server.adopt(listener->handle);
+  impl_->port = listener->port;
   return {};
 }
 
 std::string HttpServer::address() const { return "127.0.0.1:" + std::to_string(impl_->port); }
 
 void HttpServer::serveInBackground() {
-  impl_->serving = std::thread([this] { impl_->server.listen_after_bind(); });
+  impl_->serving = std::thread([this] {
+    impl_->server.listen_after_bind();
+    impl_->loopEnded = true;
+  });
 }
 
-void HttpServer::shutdown(std::chrono::milliseconds grace) {
+bool HttpServer::shutdown(std::chrono::milliseconds grace) {
   // The stop runs on its own thread so that the wait can be abandoned.
   auto finished = std::make_shared<std::promise<void>>();
   auto stopped = finished->get_future();
   std::thread([this, finished] {
+    // The library drops a stop that comes before its loop has begun: wait
+    // for the loop (or its end) first, so that a stop right after the start
+    // takes effect at once.
+    while (impl_->serving.joinable() && !impl_->server.is_running() && !impl_->loopEnded) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     impl_->server.stop();
     if (impl_->serving.joinable()) impl_->serving.join();
     finished->set_value();
   }).detach();
-  stopped.wait_for(grace);
+  return stopped.wait_for(grace) == std::future_status::ready;
 }
 
 }  // namespace talverine

@@ -7,6 +7,7 @@
 
 #include "host/app.h"
 #include "host/router.h"
+#include "platform/expected.h"
 
 namespace talverine {
 
@@ -15,15 +16,16 @@ class HttpServer {
   HttpServer(App& app, Router router);
   ~HttpServer();
 
-  /// Binds 127.0.0.1 on a port chosen by the system; empty on success.
-  std::string listenLoopback();
+  /// Binds 127.0.0.1 on a port chosen by the system.
+  Status listenLoopback();
   /// "127.0.0.1:<port>" once bound.
   std::string address() const;
   /// Serves the bound listener on a background thread.
   void serveInBackground();
   /// Stops accepting at once and gives requests in progress up to `grace`
-  /// to finish; then returns whatever is still running.
-  void shutdown(std::chrono::milliseconds grace);
+  /// to finish; then returns whatever is still running. True when the server
+  /// had stopped by then.
+  bool shutdown(std::chrono::milliseconds grace);
 
  private:
   struct Impl;

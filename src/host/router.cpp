@@ -32,12 +32,8 @@ std::optional<Reply> sessionRefusal(const App& app, const Request& req) {
   return std::nullopt;
 }
 
-Reply dispatch(App& app, const Router& router, const Request& req) {
-  const Route& route = router.match(req.path);
-  if (route.gated) {
-    if (auto refusal = sessionRefusal(app, req)) return *refusal;
-  }
-  return route.handler(app, req);
+std::string sessionCookie(const App& app) {
+  return std::string(kSessionCookie) + "=" + app.token + "; Path=/; Max-Age=3600; HttpOnly; SameSite=Strict";
 }
 
 const std::vector<std::pair<std::string, std::string>>& securityHeaders() {

@@ -2,15 +2,13 @@
 
 #include <string>
 
+#include "platform/expected.h"
+
 namespace talverine::platform {
 
-struct DataDir {
-  std::string path;   // absolute path of the per-user data folder
-  std::string error;  // "LOCALAPPDATA indisponible" when none can be found
-};
-
-/// The per-user data folder: LOCALAPPDATA/Morvelan/Talverine, or where the
-/// platform keeps per-user application data.
-DataDir appDataDir();
+/// The absolute path of the per-user data folder:
+/// LOCALAPPDATA/Morvelan/Talverine, or where the platform keeps per-user
+/// application data; fails when none can be found.
+Expected<std::string> appDataDir();
 
 }  // namespace talverine::platform

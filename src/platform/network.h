@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/expected.h"
+
 namespace talverine::platform {
 
 struct NetworkInterface {
   std::string name;
-  bool up = false;
+  bool up = false;  // operational: enabled and connected (a carrier on Linux)
   bool loopback = false;
   int addressCount = 0;  // IPv4 and IPv6 addresses
 };
@@ -22,8 +24,8 @@ struct InterfaceList {
 
 InterfaceList networkInterfaces();
 /// Opens a TCP connection (looking the host up as part of it) and closes it at
-/// once. Empty on success, else the error; never waits past `timeout`.
-std::string tcpConnect(const std::string& host, int port, std::chrono::milliseconds timeout);
+/// once; never waits past `timeout`.
+Status tcpConnect(const std::string& host, int port, std::chrono::milliseconds timeout);
 
 struct Lookup {
   bool found = false;  // at least one address came back
@@ -33,8 +35,15 @@ struct Lookup {
 /// Looks a host name up; returns by `timeout` even if the resolver does not.
 Lookup resolveHost(const std::string& host, std::chrono::milliseconds timeout);
 
-/// Lets a socket that already listens queue as many pending connections as
-/// the system allows.
-void widenListenBacklog(std::intptr_t listener);
+struct Listener {
+  std::intptr_t handle = -1;  // the system's socket, handed to the HTTP server
+  int port = 0;
+};
+
+/// A TCP socket bound to 127.0.0.1 on a port the system chooses and listening
+/// with a queue of as many pending connections as the system allows. The
+/// connections it accepts send small answers at once, without waiting for the
+/// peer's delayed acknowledgement.
+Expected<Listener> listenLoopback();
 
 }  // namespace talverine::platform

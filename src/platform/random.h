@@ -2,10 +2,12 @@
 
 #include <cstddef>
 
+#include "platform/expected.h"
+
 namespace talverine::platform {
 
-/// Fills `out` from the system's cryptographically secure source; false when
+/// Fills `out` from the system's cryptographically secure source; fails when
 /// the source reports an error.
-bool randomBytes(unsigned char* out, size_t n);
+Status randomBytes(unsigned char* out, size_t n);
 
 }  // namespace talverine::platform

@@ -4,13 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/expected.h"
+
 namespace talverine::platform {
 
-inline constexpr std::string_view kShellOpenFailed = "Je n’ai pas pu ouvrir cette destination";
-
 /// Asks the desktop to open a web address or a file with its default program.
-/// Empty on success, else kShellOpenFailed.
-std::string shellOpen(const std::string& target);
+Status shellOpen(const std::string& target);
 
 /// A modal message with one OK button; returns when it is closed. The text is
 /// always written to standard error as well.

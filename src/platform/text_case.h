@@ -1,12 +1,9 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-
 namespace talverine::platform {
 
-/// Unicode lower case of UTF-8 text, one character at a time ("ÉTÉ" gives
-/// "été"); bytes that are not valid UTF-8 are kept as they are.
-std::string lowerCase(std::string_view utf8);
+/// The Unicode lower case of one code point, as the system's tables give it;
+/// the code point itself when it has none.
+char32_t lowerCodePoint(char32_t c);
 
 }  // namespace talverine::platform

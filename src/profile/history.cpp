@@ -1,9 +1,12 @@
 #include "profile/history.h"
 
 #include <nlohmann/json.hpp>
+#include <mutex>
 
 #include "core/json_body.h"
+#include "core/local_log.h"
 #include "platform/files.h"
+#include "profile/profile_store.h"
 
 namespace talverine {
 namespace {
@@ -63,7 +66,7 @@ std::string historyPath(const std::string& dataDir) {
 History loadHistory(const std::string& dataDir) {
   const auto text = platform::readFileText(historyPath(dataDir));
   if (!text) return std::nullopt;
-  const auto value = parseFirstJsonValue(*text);
+  const auto value = parseJsonDocument(*text);
   if (!value || !value->is_array()) return std::nullopt;
   std::vector<HistoryEntry> entries;
   for (const auto& item : *value) {
@@ -74,11 +77,21 @@ History loadHistory(const std::string& dataDir) {
   return entries;
 }
 
-std::string saveHistory(const std::string& dataDir, const std::vector<HistoryEntry>& entries) {
+Status saveHistory(const std::string& dataDir, const std::vector<HistoryEntry>& entries) {
   // Keys and titles may carry invalid UTF-8 from a query; they are written
   // with U+FFFD rather than losing the whole file.
   const std::string text = entriesJson(entries).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   return platform::writeFileWhole(historyPath(dataDir), text);
+}
+
+void addHistory(ProfileStore& store, const std::string& key, const std::string& result) {
+  std::lock_guard lock(store.mu);
+  // Stamped under the lock so that the list stays in time order.
+  const TimePoint now = std::chrono::time_point_cast<std::chrono::nanoseconds>(Clock::now());
+  appendHistory(store.history, HistoryEntry{now, key, result});
+  if (const Status saved = saveHistory(store.dataDir, *store.history); !saved) {
+    writeLocalLog(store.dataDir, "échec d’enregistrement de l’historique: " + saved.error());
+  }
 }
 
 }  // namespace talverine

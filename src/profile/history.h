@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "core/time_format.h"
+#include "platform/expected.h"
 
 namespace talverine {
+
+struct ProfileStore;
 
 struct HistoryEntry {
   TimePoint at;        // when the entry was added
@@ -41,7 +44,11 @@ std::string historyPath(const std::string& dataDir);
 /// unreadable, or not wholly a list of entries (one bad date or type spoils it).
 History loadHistory(const std::string& dataDir);
 
-/// Replaces history.json whole; the write's error, empty on success.
-std::string saveHistory(const std::string& dataDir, const std::vector<HistoryEntry>& entries);
+/// Replaces history.json whole.
+Status saveHistory(const std::string& dataDir, const std::vector<HistoryEntry>& entries);
+
+/// Records what was asked (`key`) and the title of the answer sent, now, and
+/// rewrites history.json; a failed write only loses the entry at exit.
+void addHistory(ProfileStore& store, const std::string& key, const std::string& result);
 
 }  // namespace talverine

@@ -4,29 +4,28 @@
 #include <nlohmann/json.hpp>
 
 #include "core/local_log.h"
-#include "host/app.h"
 #include "profile/profile_store.h"
 
 namespace talverine {
 
-Reply handleProfile(App& app, const Request& req) {
+Reply handleProfile(ProfileStore& store, const Request& req) {
   if (req.method != "GET" && req.method != "POST") return methodNotAllowed();
   // Held for the whole request, the file write included, so that two saves
   // never interleave and a reader never sees half a change.
-  std::lock_guard lock(app.mu);
+  std::lock_guard lock(store.mu);
   if (req.method == "POST") {
     const auto body = readJsonBody(req);
     const auto sent = body ? profileFromJson(*body) : std::nullopt;
     if (!sent) return invalidData();
     Profile next = normalizeProfile(*sent);
     next.onboarded = true;
-    app.profile = next;
+    store.profile = next;
     // The user keeps the new profile for this session even when the disk refuses it.
-    if (const std::string err = saveProfile(app.dataDir, app.profile); !err.empty()) {
-      writeLocalLog(app.dataDir, "échec d’enregistrement du profil: " + err);
+    if (const Status saved = saveProfile(store.dataDir, store.profile); !saved) {
+      writeLocalLog(store.dataDir, "échec d’enregistrement du profil: " + saved.error());
     }
   }
-  return jsonReply(toJson(app.profile));
+  return jsonReply(toJson(store.profile));
 }
 
 }  // namespace talverine

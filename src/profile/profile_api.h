@@ -5,10 +5,10 @@
 
 namespace talverine {
 
-struct App;
+struct ProfileStore;
 
 /// GET answers the profile; POST replaces it whole (normalized, `onboarded`
 /// set) and saves it; other methods are refused.
-Reply handleProfile(App& app, const Request& req);
+Reply handleProfile(ProfileStore& store, const Request& req);
 
 }  // namespace talverine

@@ -4,35 +4,13 @@
 #include <array>
 #include <nlohmann/json.hpp>
 #include <string_view>
-
 #include "platform/files.h"
 
 namespace talverine {
-namespace {
 
-constexpr std::array<std::string_view, 7> kAgeGroups = {"teen",  "20-39", "40-49",     "50-59",
-                                                        "60-69", "70+",   "prefer-not"};
-constexpr std::array<std::string_view, 4> kDigitalEases = {"comfortable", "manage", "some-help", "accompanied"};
-constexpr std::array<std::string_view, 4> kGuidances = {"quick", "understand", "step-by-step", "reassure"};
-constexpr std::array<std::string_view, 11> kAnalogies = {
-    "none", "mechanic", "btp", "health", "office", "commerce", "teaching", "transport", "cooking", "garden", "sport"};
-constexpr std::array<std::string_view, 3> kDetails = {"simple", "balanced", "technical"};
-
-template <size_t N>
-void keepAllowed(std::string& value, const std::array<std::string_view, N>& allowed, const std::string& fallback) {
-  if (std::find(allowed.begin(), allowed.end(), value) == allowed.end()) value = fallback;
-}
-
-}  // namespace
-
-Profile normalizeProfile(Profile p) {
-  const Profile defaults;
-  keepAllowed(p.ageGroup, kAgeGroups, defaults.ageGroup);
-  keepAllowed(p.digitalEase, kDigitalEases, defaults.digitalEase);
-  keepAllowed(p.guidance, kGuidances, defaults.guidance);
-  keepAllowed(p.analogy, kAnalogies, defaults.analogy);
-  keepAllowed(p.detail, kDetails, defaults.detail);
-  return p;
+Profile ProfileStore::currentProfile() {
+  std::lock_guard lock(mu);
+  return profile;
 }
 
 nlohmann::ordered_json toJson(const Profile& p) {
@@ -72,14 +50,14 @@ std::string profilePath(const std::string& dataDir) {
 Profile loadProfile(const std::string& dataDir) {
   const auto text = platform::readFileText(profilePath(dataDir));
   if (!text) return Profile{};
-  const auto value = parseFirstJsonValue(*text);
+  const auto value = parseJsonDocument(*text);
   if (!value) return Profile{};
   const auto read = profileFromJson(*value);
   if (!read) return Profile{};
   return normalizeProfile(*read);
 }
 
-std::string saveProfile(const std::string& dataDir, const Profile& p) {
+Status saveProfile(const std::string& dataDir, const Profile& p) {
   return platform::writeFileWhole(profilePath(dataDir), toJson(p).dump(2));
 }
 

@@ -1,13 +1,30 @@
 #pragma once
 // The profile's JSON form and its file, profile.json in the data folder.
 
+#include <mutex>
 #include <optional>
 #include <string>
 
 #include "core/json_body.h"
-#include "profile/profile.h"
+#include "core/profile.h"
+#include "profile/history.h"
 
 namespace talverine {
+
+/// The profile and the history of this session, under one lock, beside the
+/// data folder that holds their files.
+struct ProfileStore {
+  explicit ProfileStore(std::string dataDir) : dataDir(std::move(dataDir)) {}
+
+  const std::string dataDir;
+  std::mutex mu;  // guards the profile and the history
+  Profile profile;
+  History history;
+
+  /// A copy taken under the lock, so that a measurement of several seconds
+  /// never holds it.
+  Profile currentProfile();
+};
 
 /// Every key, in field order.
 nlohmann::ordered_json toJson(const Profile& p);
@@ -24,7 +41,7 @@ std::string profilePath(const std::string& dataDir);
 /// defaults when the file is missing, unreadable or not wholly a profile.
 Profile loadProfile(const std::string& dataDir);
 
-/// Replaces profile.json whole; the write's error, empty on success.
-std::string saveProfile(const std::string& dataDir, const Profile& p);
+/// Replaces profile.json whole.
+Status saveProfile(const std::string& dataDir, const Profile& p);
 
 }  // namespace talverine

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/probes.h"
 #include "core/result.h"
 #include "core/settings.h"
-#include "diagnostics/probes.h"
 
 namespace talverine {
 

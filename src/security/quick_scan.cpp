@@ -1,51 +1,52 @@
 #include "security/quick_scan.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "core/personal_folders.h"
 #include "core/text.h"
-#include "desk/personal_folders.h"
+#include "platform/dir_walk.h"
 #include "platform/env.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/security_center.h"
 
 namespace talverine {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::string_view kZeroTime = "0001-01-01T00:00:00Z";
 constexpr std::string_view kDefenderProgram = "MpCmdRun.exe";
-// ClamAV's command-line scanner reports a detection with this status.
+// ClamAV's scanners (clamscan, clamdscan) report a detection with this status.
 constexpr int kClamscanFound = 1;
 
 nlohmann::ordered_json timeJson(const std::optional<TimePoint>& t) {
   return t ? rfc3339Nanos(*t) : std::string(kZeroTime);
 }
 
-bool isFileNotFolder(const fs::path& p) {
-  std::error_code ec;
-  const auto st = fs::status(p, ec);
-  return !ec && fs::exists(st) && !fs::is_directory(st);
+bool isFileNotFolder(const std::string& path) {
+  const auto details = platform::fileDetails(path);
+  return details && !details->folder;
 }
 
-std::vector<fs::path> defenderCandidates() {
-  std::vector<fs::path> out;
+std::string pathUnder(std::string path, std::initializer_list<std::string_view> parts) {
+  for (const std::string_view part : parts) path = platform::joinPath(path, part);
+  return path;
+}
+
+std::vector<std::string> defenderCandidates() {
+  std::vector<std::string> out;
   if (const std::string data = platform::envOrEmpty("ProgramData"); !data.empty()) {
+    const std::string platforms = pathUnder(data, {"Microsoft", "Windows Defender", "Platform"});
     std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(fs::path(data) / "Microsoft" / "Windows Defender" / "Platform", ec), end;
-         !ec && it != end; it.increment(ec)) {
-      names.push_back(it->path().filename().string());
+    for (auto& entry : platform::listFolder(platforms).value_or(std::vector<platform::FolderEntry>{})) {
+      names.push_back(std::move(entry.name));
     }
-    if (ec) names.clear();
     // Text order, not version order: "4.18.9000.1-0" comes before "4.18.24090.11-0".
     std::sort(names.begin(), names.end(), std::greater<>());
-    for (const auto& name : names) {
-      out.push_back(fs::path(data) / "Microsoft" / "Windows Defender" / "Platform" / name / kDefenderProgram);
-    }
+    for (const auto& name : names) out.push_back(pathUnder(platforms, {name, kDefenderProgram}));
   }
   if (const std::string files = platform::envOrEmpty("ProgramFiles"); !files.empty()) {
-    out.push_back(fs::path(files) / "Windows Defender" / kDefenderProgram);
+    out.push_back(pathUnder(files, {"Windows Defender", kDefenderProgram}));
   }
   return out;
 }
@@ -64,24 +65,33 @@ nlohmann::ordered_json toJson(const SecurityScanState& s) {
 
 std::string defenderScannerPath() {
   for (const auto& candidate : defenderCandidates()) {
-    if (isFileNotFolder(candidate)) return candidate.string();
+    if (isFileNotFolder(candidate)) return candidate;
   }
   return {};
 }
 
-std::optional<ScannerCommand> findQuickScanner() {
+QuickScanner findQuickScanner() {
   if (std::string defender = defenderScannerPath(); !defender.empty()) {
-    return ScannerCommand{std::move(defender), {"-Scan", "-ScanType", "1"}, std::nullopt};
+    return {ScannerCommand{std::move(defender), {"-Scan", "-ScanType", "1"}, std::nullopt}, {}};
   }
-  std::string clamscan = platform::findOnPath("clamscan");
-  if (clamscan.empty()) return std::nullopt;
+  // The running daemon holds the signatures already: clamdscan hands it each
+  // file open (--fdpass), so it may read what only the user can.
+  std::vector<std::string> args;
+  std::string program;
+  if (platform::residentScannerRunning()) program = platform::systemProgram("clamdscan");
+  if (!program.empty()) {
+    args = {"--fdpass", "--infected", "--"};
+  } else {
+    program = platform::systemProgram("clamscan");
+    args = {"--recursive", "--infected", "--"};
+  }
+  if (program.empty()) return {std::nullopt, kScanUnavailable};
   // The user's own folders: where a harmful download or attachment usually lands.
   const std::vector<std::string> folders = knownSearchRoots();
-  if (folders.empty()) return std::nullopt;
+  if (folders.empty()) return {std::nullopt, kScanNoFolders};
   // "--" keeps a folder whose name begins with a dash from reading as an option.
-  std::vector<std::string> args = {"--recursive", "--infected", "--"};
   args.insert(args.end(), folders.begin(), folders.end());
-  return ScannerCommand{std::move(clamscan), std::move(args), kClamscanFound};
+  return {ScannerCommand{std::move(program), std::move(args), kClamscanFound}, {}};
 }
 
 std::string_view scanOutcomeMessage(const platform::RunOutcome& run, const ScannerCommand& scanner) {

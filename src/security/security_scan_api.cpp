@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "core/local_log.h"
-#include "host/app.h"
 
 namespace talverine {
 namespace {
@@ -16,50 +15,51 @@ TimePoint now() {
 }
 
 // The log line comes first: once the state says the scan has ended, this task
-// touches the App no more.
-void recordEnd(App& app, std::string_view message) {
-  writeLocalLog(app.dataDir, kScanEndedLogLine);
-  std::lock_guard lock(app.scanMu);
-  app.scanState.running = false;
-  app.scanState.available = true;
-  app.scanState.endedAt = now();
-  app.scanState.message = message;
+// touches the scan no more.
+void recordEnd(SecurityScan& scan, std::string_view message) {
+  writeLocalLog(scan.dataDir, kScanEndedLogLine);
+  std::lock_guard lock(scan.scanMu);
+  scan.state.running = false;
+  scan.state.available = true;
+  scan.state.endedAt = now();
+  scan.state.message = message;
 }
 
-SecurityScanState currentState(App& app) {
+SecurityScanState currentState(SecurityScan& scan) {
   SecurityScanState state;
   {
-    std::lock_guard lock(app.scanMu);
-    state = app.scanState;
+    std::lock_guard lock(scan.scanMu);
+    state = scan.state;
   }
   // Never asked: say whether a scan could run, without remembering it.
   if (!state.running && state.message.empty()) {
-    state.available = findQuickScanner().has_value();
+    state.available = findQuickScanner().command.has_value();
     state.message = kScanIdle;
   }
   return state;
 }
 
-SecurityScanState startScan(App& app) {
+SecurityScanState startScan(SecurityScan& scan) {
   std::optional<ScannerCommand> scanner;
   SecurityScanState answer;
   {
-    std::lock_guard lock(app.scanMu);
-    if (app.scanState.running) return app.scanState;
-    scanner = findQuickScanner();
+    std::lock_guard lock(scan.scanMu);
+    if (scan.state.running) return scan.state;
+    QuickScanner found = findQuickScanner();
+    scanner = std::move(found.command);
     if (scanner) {
-      app.scanState = {true, true, now(), std::nullopt, std::string(kScanRunning)};
+      scan.state = {true, true, now(), std::nullopt, std::string(kScanRunning)};
     } else {
-      app.scanState = {false, false, std::nullopt, std::nullopt, std::string(kScanUnavailable)};
+      scan.state = {false, false, std::nullopt, std::nullopt, std::string(found.unavailable)};
     }
-    answer = app.scanState;
+    answer = scan.state;
   }
   if (scanner) {
     try {
-      std::thread([&app, command = *scanner] { runSecurityScan(app, command); }).detach();
+      std::thread([&scan, command = *scanner] { runSecurityScan(scan, command); }).detach();
     } catch (const std::system_error&) {
       // A scan that could not be started must not be left showing as running.
-      recordEnd(app, kScanAbnormalEnd);
+      recordEnd(scan, kScanAbnormalEnd);
     }
   }
   return answer;
@@ -67,14 +67,14 @@ SecurityScanState startScan(App& app) {
 
 }  // namespace
 
-void runSecurityScan(App& app, const ScannerCommand& scanner) {
-  const platform::RunOutcome run = platform::runHidden(scanner.program, scanner.args, app.scanLimit);
-  recordEnd(app, scanOutcomeMessage(run, scanner));
+void runSecurityScan(SecurityScan& scan, const ScannerCommand& scanner) {
+  const platform::RunOutcome run = platform::runHidden(scanner.program, scanner.args, scan.limit);
+  recordEnd(scan, scanOutcomeMessage(run, scanner));
 }
 
-Reply handleSecurityScan(App& app, const Request& req) {
-  if (req.method == "GET") return jsonReply(toJson(currentState(app)));
-  if (req.method == "POST") return jsonReply(toJson(startScan(app)));
+Reply handleSecurityScan(SecurityScan& scan, const Request& req) {
+  if (req.method == "GET") return jsonReply(toJson(currentState(scan)));
+  if (req.method == "POST") return jsonReply(toJson(startScan(scan)));
   return methodNotAllowed();
 }
 

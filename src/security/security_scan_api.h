@@ -6,14 +6,12 @@
 
 namespace talverine {
 
-struct App;
-
 /// GET answers the state at once; POST starts a scan unless one runs, and
 /// answers the state it leaves; any other method 405. The body is never read.
-Reply handleSecurityScan(App& app, const Request& req);
+Reply handleSecurityScan(SecurityScan& scan, const Request& req);
 
-/// Runs one scan to its end (or to the app's scan limit) and records the
+/// Runs one scan to its end (or to the scan's limit) and records the
 /// outcome; the caller has marked the state running.
-void runSecurityScan(App& app, const ScannerCommand& scanner);
+void runSecurityScan(SecurityScan& scan, const ScannerCommand& scanner);
 
 }  // namespace talverine

@@ -1,8 +1,6 @@
 #include "update/update_install.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 
 #include "core/https_client.h"
@@ -48,9 +46,14 @@ const Pattern kDigestPattern("^[0-9a-fA-F]{64}$");
 // could then differ from the bytes that were verified.
 std::mutex installMu;
 
+// Only ever a file of ours in the updates folder: one left behind is replaced
+// by the next attempt.
 void removeQuietly(const std::string& path) {
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
+  (void)platform::removeFile(path);
+}
+
+Error refused(std::string_view cause) {
+  return Error{std::string(cause)};
 }
 
 // The support site's own address: https, its host, and its port (the default
@@ -59,17 +62,6 @@ bool onSupportSite(const Url& url, const Settings& settings) {
   const std::string port = url.port.empty() ? "443" : url.port;
   return url.scheme == "https" && equalsIgnoreCase(url.host, settings.supportHost) &&
          port == std::to_string(settings.supportPort);
-}
-
-// The first `n` bytes of a file (fewer when it is shorter), or nothing when
-// it cannot be opened.
-std::optional<std::string> firstBytes(const std::string& path, size_t n) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(n, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(n));
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return bytes;
 }
 
 // The body goes to the temporary file and into the digest at once, read
@@ -90,7 +82,7 @@ struct InstallerDownload {
       refusal = kServerUnavailable;
     } else if (h.declaredLength && *h.declaredLength > kInstallerLimit) {
       refusal = kTooLarge;
-    } else if (!file.open(partPath, true).empty()) {
+    } else if (!file.open(partPath, true)) {
       refusal = kNoTemporaryFile;
     }
     return refusal.empty();
@@ -100,23 +92,23 @@ struct InstallerDownload {
     piece = piece.substr(0, kInstallerLimit + 1 - copied);
     copied += piece.size();
     digest.update(piece);
-    writeFailed = !file.write(piece).empty();
+    writeFailed = !file.write(piece);
     return !writeFailed && copied <= kInstallerLimit;
   }
 };
 
-std::string downloadVerifyAndLaunch(const Settings& settings, const std::string& dataDir, const UpdateInfo& info) {
-  if (!versionGreater(info.version, kVersion)) return std::string(kNoUpdate);
+Status downloadVerifyAndLaunch(const Settings& settings, const std::string& dataDir, const UpdateInfo& info) {
+  if (!versionGreater(info.version, kVersion)) return refused(kNoUpdate);
   const platform::InstallerFacts& installer = platform::installerFacts();
   const std::string address = supportUrl(settings, installer.sitePath);
   const auto url = parseUrl(address);
-  if (!url || !onSupportSite(*url, settings)) return std::string(kAddressRefused);
-  if (url->path != installer.sitePath) return std::string(kFileRefused);
+  if (!url || !onSupportSite(*url, settings)) return refused(kAddressRefused);
+  if (url->path != installer.sitePath) return refused(kFileRefused);
   const auto expected = expectedDigest(info.sha256);
-  if (!expected) return std::string(kDigestInvalid);
+  if (!expected) return refused(kDigestInvalid);
 
   const std::string folder = platform::joinPath(dataDir, "updates");
-  if (!platform::makeDirs(folder).empty()) return std::string(kFolderUnavailable);
+  if (!platform::makeDirs(folder)) return refused(kFolderUnavailable);
   const std::string finalPath = platform::joinPath(
       folder, std::string(installer.namePrefix) + safeVersion(info.version) + std::string(installer.nameSuffix));
   const std::string partPath = finalPath + ".part";
@@ -127,33 +119,30 @@ std::string downloadVerifyAndLaunch(const Settings& settings, const std::string&
       {settings.updateDownloadTimeout, RedirectPolicy{kDownloadRedirects, settings.supportHost}, settings.extraCaFile});
   const ExchangeOutcome exchange = client.get(address, {[&](const ResponseHead& h) { return download.head(h); },
                                                         [&](std::string_view piece) { return download.body(piece); }});
-  if (!exchange.headArrived) return std::string(kDownloadImpossible);
-  if (!download.refusal.empty()) return download.refusal;
-  const bool closed = download.file.close().empty();
+  if (!exchange.headArrived) return refused(kDownloadImpossible);
+  if (!download.refusal.empty()) return refused(download.refusal);
+  const bool closed = download.file.close().ok();
   if (!exchange.error.empty() || download.writeFailed || !closed || download.copied == 0 ||
       download.copied > kInstallerLimit) {
     removeQuietly(partPath);
-    return std::string(kIncomplete);
+    return refused(kIncomplete);
   }
   if (!equalsIgnoreCase(download.digest.hexDigest(), *expected)) {
     removeQuietly(partPath);
-    return std::string(kDigestMismatch);
+    return refused(kDigestMismatch);
   }
-  const auto start = firstBytes(partPath, installer.header.size());
+  const auto start = platform::readFileStart(partPath, installer.header.size());
   if (start != installer.header) {
     removeQuietly(partPath);
-    return std::string(start ? kNotInstaller : kUnreadable);
+    return refused(start ? kNotInstaller : kUnreadable);
   }
 
-  removeQuietly(finalPath);
-  std::error_code renameError;
-  std::filesystem::rename(partPath, finalPath, renameError);
-  if (renameError) {
+  if (!platform::renameFile(partPath, finalPath)) {
     removeQuietly(partPath);
-    return std::string(kNotPrepared);
+    return refused(kNotPrepared);
   }
   const std::vector<std::string> args{"--update", "--wait-pid", std::to_string(platform::currentProcessId())};
-  if (!platform::startDetached(finalPath, args, folder).empty()) return std::string(kLaunchImpossible);
+  if (!platform::startDetached(finalPath, args, folder)) return refused(kLaunchImpossible);
   writeLocalLog(dataDir, "mise à jour " + info.version + " téléchargée et vérifiée");
   return {};
 }
@@ -166,10 +155,9 @@ std::optional<std::string> expectedDigest(std::string_view manifestSha256) {
   return digest;
 }
 
-std::string downloadVerifyAndLaunchUpdate(const Settings& settings, const std::string& dataDir,
-                                          const UpdateInfo& info) {
+Status downloadVerifyAndLaunchUpdate(const Settings& settings, const std::string& dataDir, const UpdateInfo& info) {
   std::unique_lock lock(installMu, std::try_to_lock);
-  if (!lock.owns_lock()) return std::string(kAlreadyRunning);
+  if (!lock.owns_lock()) return refused(kAlreadyRunning);
   return downloadVerifyAndLaunch(settings, dataDir, info);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/settings.h"
+#include "platform/expected.h"
 #include "update/update_info.h"
 
 namespace talverine {
@@ -17,8 +18,8 @@ std::optional<std::string> expectedDigest(std::string_view manifestSha256);
 /// Downloads the installer from its fixed address on the support site into
 /// the updates folder of `dataDir`, checks its size, digest and executable
 /// header, puts it under its final name and starts it with the arguments
-/// that make it wait for this process. Empty on success, else the cause, in
-/// French, for the local log. A second call while one runs is refused.
-std::string downloadVerifyAndLaunchUpdate(const Settings& settings, const std::string& dataDir, const UpdateInfo& info);
+/// that make it wait for this process; fails with the cause, in French, for
+/// the local log. A second call while one runs is refused.
+Status downloadVerifyAndLaunchUpdate(const Settings& settings, const std::string& dataDir, const UpdateInfo& info);
 
 }  // namespace talverine

@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "diagnostics/top_processes.h"
 #include "refusing_port.h"
+#include "core/settings.h"
 #include "running_app.h"
 
 namespace talverine::testing {
@@ -24,13 +25,19 @@ json diagnoseJson(const RunningApp& app, const std::string& key) {
   return json::parse(res->body);
 }
 
-// The friendly names of the processes running now, as the kernel names them.
+// The names of the programs running now, from their executables or, where
+// those may not be read, their command lines.
 std::set<std::string> runningProgramNames() {
   std::set<std::string> names;
   DIR* proc = ::opendir("/proc");
   while (const dirent* entry = proc ? ::readdir(proc) : nullptr) {
-    const std::string comm = readFile("/proc/" + std::string(entry->d_name) + "/comm");
-    if (!comm.empty()) names.insert(friendlyProcessName(comm));
+    const std::string dir = "/proc/" + std::string(entry->d_name);
+    std::error_code ec;
+    const std::string exe = std::filesystem::read_symlink(dir + "/exe", ec).filename().string();
+    if (!ec) names.insert(exe);
+    const std::string cmdline = readFile(dir + "/cmdline");
+    const std::string first = cmdline.substr(0, cmdline.find('\0'));
+    names.insert(first.substr(first.rfind('/') + 1));
   }
   if (proc) ::closedir(proc);
   return names;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/probes.h"
+#include "core/probes.h"
 
 namespace talverine::testing {
 

@@ -8,8 +8,8 @@
 
 #include "core/json_body.h"
 #include "core/json_out.h"
-#include "host/app.h"
 #include "profile/history_api.h"
+#include "profile/profile_store.h"
 #include "temp_dir.h"
 
 namespace talverine {
@@ -47,13 +47,13 @@ class HistoryApi : public ::testing::Test {
   Reply read() {
     Request req;
     req.method = "GET";
-    return handleHistory(app, req);
+    return handleHistory(store, req);
   }
   JsonValue fileList() { return *parseFirstJsonValue(dir.read("history.json")); }
   JsonValue answerList() { return *parseFirstJsonValue(read().body); }
 
   TempDir dir;
-  App app{Settings{}, dir.path(), "token"};
+  ProfileStore store{dir.path()};
 };
 
 TEST_F(HistoryApi, NothingEverLoadedOrAddedAnswersNull) {
@@ -66,13 +66,13 @@ TEST_F(HistoryApi, NothingEverLoadedOrAddedAnswersNull) {
 
 TEST_F(HistoryApi, AnEmptyLoadedListAnswersAnEmptyArray) {
   dir.write("history.json", "[]");
-  app.history = loadHistory(dir.path());
+  store.history = loadHistory(dir.path());
   EXPECT_EQ(read().body, "[]\n");
 }
 
 TEST_F(HistoryApi, AnAdditionIsAnsweredAndWrittenWithTheSameEntry) {
   const auto before = std::chrono::system_clock::now();
-  addHistory(app, "slow", "Votre ordinateur <b>ralentit</b>");
+  addHistory(store, "slow", "Votre ordinateur <b>ralentit</b>");
   const JsonValue answer = answerList();
   ASSERT_EQ(answer.size(), 1u);
   EXPECT_EQ(answer, fileList());
@@ -87,7 +87,7 @@ TEST_F(HistoryApi, AnAdditionIsAnsweredAndWrittenWithTheSameEntry) {
 }
 
 TEST_F(HistoryApi, KeepsFiftyAfterEachAdditionAndCutsToThirtyOnRead) {
-  for (int i = 0; i <= 50; ++i) addHistory(app, "k" + std::to_string(i), "t");
+  for (int i = 0; i <= 50; ++i) addHistory(store, "k" + std::to_string(i), "t");
   // The 51st addition dropped the first entry, in memory and on disk.
   EXPECT_EQ(keysOf(fileList()), numberedKeys(1, 51));
 
@@ -95,21 +95,21 @@ TEST_F(HistoryApi, KeepsFiftyAfterEachAdditionAndCutsToThirtyOnRead) {
   // A read does not rewrite the file...
   EXPECT_EQ(fileList().size(), 50u);
   // ...but the list itself was cut, so the next addition writes 31 entries.
-  addHistory(app, "k51", "t");
+  addHistory(store, "k51", "t");
   EXPECT_EQ(keysOf(fileList()), numberedKeys(21, 52));
 }
 
 TEST_F(HistoryApi, ALongLoadedFileIsKeptWholeUntilTheFirstRead) {
-  ASSERT_EQ(saveHistory(dir.path(), numberedEntries(80)), "");
-  app.history = loadHistory(dir.path());
-  ASSERT_TRUE(app.history);
-  EXPECT_EQ(app.history->size(), 80u);
+  ASSERT_TRUE(saveHistory(dir.path(), numberedEntries(80)));
+  store.history = loadHistory(dir.path());
+  ASSERT_TRUE(store.history);
+  EXPECT_EQ(store.history->size(), 80u);
   EXPECT_EQ(keysOf(answerList()), numberedKeys(50, 80));
   EXPECT_EQ(fileList().size(), 80u);
 }
 
 TEST_F(HistoryApi, InvalidUtf8InAKeyStillLeavesALoadableFile) {
-  addHistory(app, "slow\xff", "titre \xc3");
+  addHistory(store, "slow\xff", "titre \xc3");
   const History loaded = loadHistory(dir.path());
   ASSERT_TRUE(loaded);
   ASSERT_EQ(loaded->size(), 1u);
@@ -119,7 +119,7 @@ TEST_F(HistoryApi, InvalidUtf8InAKeyStillLeavesALoadableFile) {
 
 TEST_F(HistoryApi, AFailedWriteKeepsTheEntryInMemory) {
   dir.write("not-a-folder", "x");
-  App cut{Settings{}, dir / "not-a-folder/data", "token"};
+  ProfileStore cut{dir / "not-a-folder/data"};
   addHistory(cut, "usb", "On vérifie l’appareil branché");
   ASSERT_TRUE(cut.history);
   ASSERT_EQ(cut.history->size(), 1u);
@@ -142,7 +142,7 @@ TEST(HistoryJson, AtIsLocalTimeToTheNanosecondWithoutTrailingZeros) {
 TEST(HistoryFile, IsAnIndentedArrayWithoutFinalLineFeedThatLoadsBackTheSame) {
   TempDir dir;
   const auto entries = numberedEntries(2);
-  ASSERT_EQ(saveHistory(dir.path(), entries), "");
+  ASSERT_TRUE(saveHistory(dir.path(), entries));
   const std::string text = dir.read("history.json");
   EXPECT_EQ(text.rfind("[\n  {\n    \"at\": \"", 0), 0u) << text;
   EXPECT_NE(text.find("\",\n    \"key\": \"k0\",\n    \"result\": \"titre 0\"\n  },\n  {\n"), std::string::npos)

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/json_out.h"
-#include "host/app.h"
 #include "profile/profile_api.h"
 #include "temp_dir.h"
 
@@ -17,13 +16,6 @@ namespace talverine {
 namespace {
 
 using testing::TempDir;
-
-Settings loopbackSettings() {
-  Settings s;
-  s.supportHost = "localhost";
-  s.reachabilityTarget = "127.0.0.1";
-  return s;
-}
 
 Profile profileWith(void (*change)(Profile&)) {
   Profile p;
@@ -83,7 +75,7 @@ TEST(ProfileFile, IsIndentedOneKeyPerLineWithoutFinalLineFeed) {
   Profile p;
   p.analogy = "btp";
   p.onboarded = true;
-  ASSERT_EQ(saveProfile(dir.path(), p), "");
+  ASSERT_TRUE(saveProfile(dir.path(), p));
   EXPECT_EQ(dir.read("profile.json"),
             "{\n"
             "  \"ageGroup\": \"prefer-not\",\n"
@@ -150,11 +142,11 @@ class ProfileApi : public ::testing::Test {
     return req;
   }
   TempDir dir;
-  App app{loopbackSettings(), dir.path(), "token"};
+  ProfileStore store{dir.path()};
 };
 
 TEST_F(ProfileApi, GetWithoutFileAnswersTheDefaults) {
-  const Reply r = handleProfile(app, request("GET"));
+  const Reply r = handleProfile(store, request("GET"));
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.contentType, "application/json; charset=utf-8");
   EXPECT_EQ(r.body, jsonText(toJson(Profile{})));
@@ -192,16 +184,16 @@ TEST_F(ProfileApi, PostReplacesTheWholeProfileNormalizedAndOnboarded) {
        onboarded([](Profile& p) { p.voice = true; })},
   };
   for (const auto& c : cases) {
-    app.profile = profileWith([](Profile& p) {
+    store.profile = profileWith([](Profile& p) {
       p.ageGroup = "70+";
       p.voice = true;
       p.highContrast = true;
     });
     const bool truncated = c.body.size() > 65536;
-    const Reply r = handleProfile(app, request("POST", c.body.substr(0, 65536), truncated));
+    const Reply r = handleProfile(store, request("POST", c.body.substr(0, 65536), truncated));
     EXPECT_EQ(r.status, 200) << c.name;
     EXPECT_EQ(r.body, jsonText(toJson(c.expected))) << c.name;
-    EXPECT_EQ(app.profile, c.expected) << c.name;
+    EXPECT_EQ(store.profile, c.expected) << c.name;
     EXPECT_EQ(dir.read("profile.json"), toJson(c.expected).dump(2)) << c.name;
   }
 }
@@ -210,7 +202,7 @@ TEST_F(ProfileApi, InvalidPostChangesNothingInMemoryOrOnDisk) {
   Profile stored;
   stored.guidance = "quick";
   stored.onboarded = true;
-  ASSERT_EQ(saveProfile(dir.path(), stored), "");
+  ASSERT_TRUE(saveProfile(dir.path(), stored));
   const std::string fileBefore = dir.read("profile.json");
   struct Case {
     const char* name;
@@ -228,40 +220,40 @@ TEST_F(ProfileApi, InvalidPostChangesNothingInMemoryOrOnDisk) {
       {"object not ended within the limit", R"({"voice":true,"detail":")" + std::string(70000, 'a'), true},
   };
   for (const auto& c : cases) {
-    app.profile = stored;
-    const Reply r = handleProfile(app, request("POST", c.body.substr(0, 65536), c.truncated));
+    store.profile = stored;
+    const Reply r = handleProfile(store, request("POST", c.body.substr(0, 65536), c.truncated));
     EXPECT_EQ(r.status, 400) << c.name;
     EXPECT_EQ(r.contentType, "text/plain; charset=utf-8") << c.name;
     EXPECT_EQ(r.body, "Données invalides\n") << c.name;
-    EXPECT_EQ(app.profile, stored) << c.name;
+    EXPECT_EQ(store.profile, stored) << c.name;
     EXPECT_EQ(dir.read("profile.json"), fileBefore) << c.name;
   }
 }
 
 TEST_F(ProfileApi, OtherMethodsAreRefused) {
   for (const char* method : {"PUT", "DELETE", "PATCH", "HEAD"}) {
-    const Reply r = handleProfile(app, request(method, "{}"));
+    const Reply r = handleProfile(store, request(method, "{}"));
     EXPECT_EQ(r.status, 405) << method;
     EXPECT_EQ(r.body, "Méthode non autorisée\n") << method;
   }
-  EXPECT_EQ(app.profile, Profile{});
+  EXPECT_EQ(store.profile, Profile{});
   EXPECT_FALSE(dir.exists("profile.json"));
 }
 
 TEST(ProfileApiSave, AFailedSaveStillAnswersAndKeepsTheNewProfile) {
   TempDir dir;
   dir.write("not-a-folder", "x");
-  App app{loopbackSettings(), dir / "not-a-folder/data", "token"};
+  ProfileStore store{dir / "not-a-folder/data"};
   Request req;
   req.method = "POST";
   req.body = R"({"analogy":"cooking"})";
-  const Reply r = handleProfile(app, req);
+  const Reply r = handleProfile(store, req);
   Profile expected;
   expected.analogy = "cooking";
   expected.onboarded = true;
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.body, jsonText(toJson(expected)));
-  EXPECT_EQ(app.profile, expected);
+  EXPECT_EQ(store.profile, expected);
 }
 
 }  // namespace

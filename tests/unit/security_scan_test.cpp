@@ -9,7 +9,6 @@
 #include <sstream>
 #include <thread>
 
-#include "host/app.h"
 #include "security/security_scan_api.h"
 #include "temp_dir.h"
 
@@ -41,7 +40,8 @@ class ScanTest : public ::testing::Test {
     fs::create_directories(root_ / "data");
     setEnv("ProgramData", (root_ / "programdata").string());
     setEnv("ProgramFiles", (root_ / "programfiles").string());
-    setEnv("PATH", (root_ / "bin").string());  // no scanner of the machine's own
+    setEnv("PATH", (root_ / "bin").string());
+    setEnv("TALVERINE_TEST_SYSTEM_ROOT", system().string());  // no scanner of the machine's own
     setEnv("HOME", (root_ / "home").string());
     for (const char* name : {"USERPROFILE", "XDG_CONFIG_HOME", "OneDrive"}) setEnv(name, std::nullopt);
     setEnv("TALVERINE_TEST_SCANNER_LOG", scannerLog().string());
@@ -67,6 +67,8 @@ class ScanTest : public ::testing::Test {
   }
   fs::path programFilesScanner() const { return root_ / "programfiles/Windows Defender/MpCmdRun.exe"; }
   fs::path scannerLog() const { return root_ / "scanner.log"; }
+  // The system's folders as the program reads them.
+  fs::path system() const { return root_ / "system"; }
 
   static void plant(const fs::path& where) {
     fs::create_directories(where.parent_path());
@@ -121,8 +123,7 @@ TEST_F(ScanTest, DefenderCandidatesInTextOrderThenProgramFiles) {
     for (const auto& f : c.folders) fs::create_directories(f);
     for (const auto& f : c.files) plant(f);
     EXPECT_EQ(defenderScannerPath(), c.expected.string()) << c.name;
-    const auto scanner = findQuickScanner();
-    EXPECT_EQ(scanner.has_value(), !c.expected.empty()) << c.name;
+    EXPECT_EQ(findQuickScanner().command.has_value(), !c.expected.empty()) << c.name;
   }
 }
 
@@ -134,23 +135,57 @@ TEST_F(ScanTest, UnsetFoldersAreNotLookedIn) {
 }
 
 TEST_F(ScanTest, ClamscanOverPersonalFoldersComesAfterDefender) {
-  plant(root_ / "bin/clamscan");
+  plant(root_ / "bin/clamscan");  // on the session's search path only: not taken
   fs::create_directories(root_ / "home/Documents");
   fs::create_directories(root_ / "home/Downloads");
-  auto scanner = findQuickScanner();
+  EXPECT_FALSE(findQuickScanner().command);
+  EXPECT_EQ(findQuickScanner().unavailable, kScanUnavailable);
+
+  plant(system() / "usr/bin/clamscan");
+  auto scanner = findQuickScanner().command;
   ASSERT_TRUE(scanner);
-  EXPECT_EQ(scanner->program, (root_ / "bin/clamscan").string());
+  EXPECT_EQ(scanner->program, (system() / "usr/bin/clamscan").string());
   const std::vector<std::string> args = {"--recursive", "--infected", "--", (root_ / "home/Documents").string(),
                                          (root_ / "home/Downloads").string()};
   EXPECT_EQ(scanner->args, args);
   EXPECT_EQ(scanner->detectionExitCode, 1);
 
   plant(programFilesScanner());
-  scanner = findQuickScanner();
+  scanner = findQuickScanner().command;
   ASSERT_TRUE(scanner);
   EXPECT_EQ(scanner->program, programFilesScanner().string());
   EXPECT_EQ(scanner->args, (std::vector<std::string>{"-Scan", "-ScanType", "1"}));
   EXPECT_EQ(scanner->detectionExitCode, std::nullopt);
+}
+
+TEST_F(ScanTest, RunningDaemonScansThroughClamdscan) {
+  plant(system() / "usr/bin/clamscan");
+  plant(system() / "usr/bin/clamdscan");
+  plant(system() / "usr/sbin/clamd");
+  fs::create_directories(root_ / "home/Documents");
+  // A process of that name that is not the installed daemon does not count.
+  fs::create_directories(system() / "proc/1");
+  std::ofstream(system() / "proc/1/comm") << "systemd\n";
+  fs::create_directories(system() / "proc/812");
+  std::ofstream(system() / "proc/812/comm") << "clamd\n";
+  fs::create_symlink(root_ / "bin/clamscan", system() / "proc/812/exe");
+  EXPECT_EQ(findQuickScanner().command->program, (system() / "usr/bin/clamscan").string());
+
+  fs::remove(system() / "proc/812/exe");
+  fs::create_symlink(fs::canonical(system() / "usr/sbin/clamd"), system() / "proc/812/exe");
+  const auto scanner = findQuickScanner().command;
+  ASSERT_TRUE(scanner);
+  EXPECT_EQ(scanner->program, (system() / "usr/bin/clamdscan").string());
+  const std::vector<std::string> args = {"--fdpass", "--infected", "--", (root_ / "home/Documents").string()};
+  EXPECT_EQ(scanner->args, args);
+  EXPECT_EQ(scanner->detectionExitCode, 1);
+}
+
+TEST_F(ScanTest, ScannerWithoutPersonalFoldersSaysSo) {
+  plant(system() / "usr/bin/clamscan");
+  const QuickScanner found = findQuickScanner();
+  EXPECT_FALSE(found.command);
+  EXPECT_EQ(found.unavailable, kScanNoFolders);
 }
 
 TEST(ScanOutcome, DetectionStatusCountsOnlyForTheScannerThatHasOne) {
@@ -175,13 +210,13 @@ TEST(ScanStateJson, UnsetTimesAreTheZeroTime) {
   EXPECT_EQ(parseRfc3339(text), started);
 }
 
-// The App and the background scan it may start; every test waits for the end
-// of its scan before the App goes away.
+// The scan state and the background scan it may start; every test waits for
+// the end of its scan before the state goes away.
 class ScanApiTest : public ScanTest {
  protected:
   void SetUp() override {
     ScanTest::SetUp();
-    app_ = std::make_unique<App>(Settings{}, (root_ / "data").string(), "token");
+    scan_ = std::make_unique<SecurityScan>((root_ / "data").string());
   }
 
   nlohmann::json get() { return call("GET"); }
@@ -191,7 +226,7 @@ class ScanApiTest : public ScanTest {
     Request req;
     req.method = method;
     req.path = "/api/security/scan";
-    const Reply r = handleSecurityScan(*app_, req);
+    const Reply r = handleSecurityScan(*scan_, req);
     EXPECT_EQ(r.status, 200);
     return nlohmann::json::parse(r.body);
   }
@@ -217,7 +252,7 @@ class ScanApiTest : public ScanTest {
     return n;
   }
 
-  std::unique_ptr<App> app_;
+  std::unique_ptr<SecurityScan> scan_;
 };
 
 TEST_F(ScanApiTest, FirstGetSaysIdleAndWhetherAScannerExists) {
@@ -230,7 +265,7 @@ TEST_F(ScanApiTest, FirstGetSaysIdleAndWhetherAScannerExists) {
     EXPECT_EQ(state["endedAt"], "0001-01-01T00:00:00Z");
     EXPECT_EQ(state["message"], "Aucune analyse lancée.");
   }
-  EXPECT_EQ(app_->scanState, SecurityScanState{});  // a GET remembers nothing
+  EXPECT_EQ(scan_->state, SecurityScanState{});  // a GET remembers nothing
   EXPECT_EQ(scannerStarts(), 0);
 }
 
@@ -287,7 +322,7 @@ TEST_P(ScanOutcomeApi, EndsWithItsMessageAndOneLogLine) {
   setEnv("TALVERINE_TEST_SCANNER_OUTPUT", c.output);
   setEnv("TALVERINE_TEST_SCANNER_EXIT", c.exitCode);
   if (c.hangs) setEnv("TALVERINE_TEST_SCANNER_WAIT_FOR", (root_ / "never").string());
-  app_->scanLimit = std::chrono::milliseconds(500);
+  scan_->limit = std::chrono::milliseconds(500);
 
   const auto started = post();
   EXPECT_EQ(started["running"], true);
@@ -349,7 +384,7 @@ TEST_F(ScanApiTest, OtherMethodsAreRefused) {
   for (const char* method : {"PUT", "DELETE", "HEAD"}) {
     Request req;
     req.method = method;
-    const Reply r = handleSecurityScan(*app_, req);
+    const Reply r = handleSecurityScan(*scan_, req);
     EXPECT_EQ(r.status, 405) << method;
     EXPECT_EQ(r.body, "Méthode non autorisée\n");
   }

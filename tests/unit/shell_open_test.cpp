@@ -33,20 +33,20 @@ class ShellOpen : public ::testing::Test {
 
 TEST_F(ShellOpen, SucceedsOnlyWhenTheOpenerReportsSuccess) {
   opener("printf '%s\\n' \"$@\" > \"${0%/*}/args\"; exit 0");
-  EXPECT_EQ(platform::shellOpen("/home/marie/Documents/a b.pdf"), "");
+  EXPECT_TRUE(platform::shellOpen("/home/marie/Documents/a b.pdf"));
   EXPECT_EQ(read("args"), "/home/marie/Documents/a b.pdf\n");
 
   opener("exit 4");
-  EXPECT_EQ(platform::shellOpen("https://localhost/verifier"), platform::kShellOpenFailed);
+  EXPECT_FALSE(platform::shellOpen("https://localhost/verifier"));
 
   fs::remove(dir_ / "xdg-open");
-  EXPECT_EQ(platform::shellOpen("https://localhost/verifier"), platform::kShellOpenFailed);
+  EXPECT_FALSE(platform::shellOpen("https://localhost/verifier"));
 }
 
 TEST_F(ShellOpen, AnOpenerStillShowingTheTargetIsLeftRunning) {
   // Some desktops' openers run the chosen program in the foreground.
   opener("echo $$ > \"${0%/*}/pid\"; exec /bin/sleep 60");
-  EXPECT_EQ(platform::shellOpen("/home/marie/Images/photo.jpg"), "");
+  EXPECT_TRUE(platform::shellOpen("/home/marie/Images/photo.jpg"));
   const pid_t pid = std::stoi(read("pid"));
   EXPECT_EQ(::kill(pid, 0), 0);
   ::kill(pid, SIGKILL);

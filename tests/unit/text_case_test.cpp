@@ -1,4 +1,4 @@
-#include "platform/text_case.h"
+#include "core/text_case.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ TEST(LowerCase, UnicodeLettersOneByOneInvalidBytesKept) {
       {"\xed\xa0\x80Z", "\xed\xa0\x80z"},  // an encoded surrogate is not a character
       {"", ""},
   };
-  for (const auto& [in, out] : cases) EXPECT_EQ(platform::lowerCase(in), out) << in;
+  for (const auto& [in, out] : cases) EXPECT_EQ(lowerCase(in), out) << in;
 }
 
 }  // namespace

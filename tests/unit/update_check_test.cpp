@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/support_site.h"
-#include "host/app.h"
 #include "support_site.h"
 #include "update/update_api.h"
 #include "update/update_info.h"
@@ -47,9 +46,9 @@ TEST(FetchUpdateInfo, ReadsTheFirstJsonValueOfAStatus200Answer) {
   const HttpsClient client = HttpsClient::shared(site.settings());
   for (const auto& c : cases) {
     site.publish(kManifest, c.answer);
-    const ManifestFetch fetched = fetchUpdateInfo(client, site.settings());
-    EXPECT_EQ(fetched.error, c.error) << c.name;
-    EXPECT_EQ(fetched.info.version, c.version) << c.name;
+    const Expected<UpdateInfo> fetched = fetchUpdateInfo(client, site.settings());
+    EXPECT_EQ(fetched.error(), c.error) << c.name;
+    EXPECT_EQ(fetched ? fetched->version : "", c.version) << c.name;
   }
 }
 
@@ -57,14 +56,15 @@ TEST(FetchUpdateInfo, GivesUpAfterSevenSeconds) {
   SupportSite site;
   site.publish(kManifest, Answer::trickle(R"({"version":"9.9.9"})", 500));
   const auto started = std::chrono::steady_clock::now();
-  const ManifestFetch fetched = fetchUpdateInfo(HttpsClient::shared(site.settings()), site.settings());
-  EXPECT_NE(fetched.error, "");
+  const Expected<UpdateInfo> fetched = fetchUpdateInfo(HttpsClient::shared(site.settings()), site.settings());
+  EXPECT_NE(fetched.error(), "");
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(7));
 }
 
 TEST(HandleUpdateCheck, AnswersAvailabilityAndTheManifestAsReceived) {
   SupportSite site;
-  App app(site.settings(), "/nonexistent", "jeton");
+  const Settings settings = site.settings();
+  const HttpsClient client = HttpsClient::shared(settings);
   struct Case {
     const char* name;
     Answer manifest;
@@ -91,7 +91,7 @@ TEST(HandleUpdateCheck, AnswersAvailabilityAndTheManifestAsReceived) {
       Request req;
       req.method = method;
       req.path = "/api/update/check";
-      const Reply reply = handleUpdateCheck(app, req);
+      const Reply reply = handleUpdateCheck(client, settings, req);
       EXPECT_EQ(reply.status, 200) << c.name;
       EXPECT_EQ(reply.body, c.answer) << c.name << " " << method;
     }

@@ -88,7 +88,7 @@ TEST(DownloadVerifyAndLaunchUpdate, ReportsTheStepThatFailed) {
     if (c.prepare) c.prepare(data.path());
     const int before = site.requestsFor(kInstallerPath);
     const UpdateInfo info{c.version, "https://ailleurs/x", testing::sha256Hex(unrunnable), ""};
-    EXPECT_EQ(downloadVerifyAndLaunchUpdate(settings, data.path(), info), c.error) << c.name;
+    EXPECT_EQ(downloadVerifyAndLaunchUpdate(settings, data.path(), info).error(), c.error) << c.name;
     const std::string finalPath = data / (updates + finalName("0.7.0"));
     EXPECT_FALSE(fs::is_regular_file(finalPath + ".part")) << c.name;
     EXPECT_EQ(fs::is_regular_file(finalPath), c.finalFileKept) << c.name;
@@ -102,14 +102,15 @@ TEST(DownloadVerifyAndLaunchUpdate, RefusesASecondInstallWhileOneRuns) {
   site.publish(kInstallerPath, Answer::trickle(std::string(40, 'x'), 50));
   const UpdateInfo info{"0.7.0", "", std::string(64, '0'), ""};
   std::string first;
-  std::thread running([&] { first = downloadVerifyAndLaunchUpdate(site.settings(), data.path(), info); });
+  std::thread running([&] { first = downloadVerifyAndLaunchUpdate(site.settings(), data.path(), info).error(); });
   while (site.requestsFor(kInstallerPath) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(downloadVerifyAndLaunchUpdate(site.settings(), data.path(), info), "mise à jour déjà en cours");
+  EXPECT_EQ(downloadVerifyAndLaunchUpdate(site.settings(), data.path(), info).error(), "mise à jour déjà en cours");
   running.join();
   EXPECT_EQ(first, "empreinte de sécurité incorrecte");
   // Once the first has ended, the next one runs.
   site.publish(kInstallerPath, Answer::content("x"));
-  EXPECT_EQ(downloadVerifyAndLaunchUpdate(site.settings(), data.path(), info), "empreinte de sécurité incorrecte");
+  EXPECT_EQ(downloadVerifyAndLaunchUpdate(site.settings(), data.path(), info).error(),
+            "empreinte de sécurité incorrecte");
 }
 
 }  // namespace

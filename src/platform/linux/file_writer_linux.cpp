@@ -9,35 +9,39 @@
 namespace talverine::platform {
 
 FileWriter::~FileWriter() {
-  close();
+  (void)close();
 }
 
-std::string FileWriter::open(const std::string& path, bool executable) {
-  close();
+Status FileWriter::open(const std::string& path, bool executable) {
+  (void)close();
   // Close-on-exec: a program started meanwhile by another thread must not
   // hold it open, or the file could not be started once complete.
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, executable ? 0700 : 0600);
-  return fd_ < 0 ? std::strerror(errno) : std::string();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, executable ? 0700 : 0600);
+  if (fd < 0) return Error{std::strerror(errno)};
+  handle_ = fd;
+  return {};
 }
 
-std::string FileWriter::write(std::string_view data) {
-  if (fd_ < 0) return std::strerror(EBADF);
+Status FileWriter::write(std::string_view data) {
+  if (handle_ == kClosed) return Error{std::strerror(EBADF)};
+  const int fd = static_cast<int>(handle_);
   while (!data.empty()) {
-    const ssize_t n = ::write(fd_, data.data(), data.size());
+    const ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::strerror(errno);
+      return Error{std::strerror(errno)};
     }
     data.remove_prefix(static_cast<size_t>(n));
   }
   return {};
 }
 
-std::string FileWriter::close() {
-  if (fd_ < 0) return {};
-  const int rc = ::close(fd_);
-  fd_ = -1;
-  return rc != 0 ? std::strerror(errno) : std::string();
+Status FileWriter::close() {
+  if (handle_ == kClosed) return {};
+  const int rc = ::close(static_cast<int>(handle_));
+  handle_ = kClosed;
+  if (rc != 0) return Error{std::strerror(errno)};
+  return {};
 }
 
 }  // namespace talverine::platform

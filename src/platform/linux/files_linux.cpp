@@ -7,15 +7,27 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/dir_walk.h"
 #include "platform/files.h"
 #include "platform/random.h"
-#include "core/text.h"
 
 namespace talverine::platform {
 namespace {
 
 std::string errnoText() { return std::strerror(errno); }
 
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr size_t kTempSaltBytes = 6;
+
+bool isTempSalt(std::string_view s) {
+  if (s.size() != 2 * kTempSaltBytes) return false;
+  for (char c : s) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+// Empty when all was written, else the error.
 std::string writeAll(int fd, std::string_view data) {
   while (!data.empty()) {
     const ssize_t n = ::write(fd, data.data(), data.size());
@@ -38,45 +50,74 @@ std::string joinPath(std::string_view a, std::string_view b) {
   return out;
 }
 
-std::string makeDirs(const std::string& path) {
-  if (path.empty()) return "chemin vide";
+Status makeDirs(const std::string& path) {
+  if (path.empty()) return Error{"chemin vide"};
   std::string partial;
   size_t pos = 0;
   while (pos != std::string::npos) {
     pos = path.find('/', pos + 1);
     partial = path.substr(0, pos);
     if (partial.empty()) continue;
-    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return partial + ": " + errnoText();
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return Error{partial + ": " + errnoText()};
   }
   struct stat st{};
-  if (::stat(path.c_str(), &st) != 0) return path + ": " + errnoText();
-  if (!S_ISDIR(st.st_mode)) return path + ": n’est pas un dossier";
+  if (::stat(path.c_str(), &st) != 0) return Error{path + ": " + errnoText()};
+  if (!S_ISDIR(st.st_mode)) return Error{path + ": n’est pas un dossier"};
   return {};
 }
 
-std::string writeFileWhole(const std::string& path, std::string_view data) {
-  unsigned char salt[6];
-  if (!randomBytes(salt, sizeof salt)) return "source aléatoire indisponible";
-  const std::string temp = path + ".tmp-" + hexLower({reinterpret_cast<const char*>(salt), sizeof salt});
+Status writeFileWhole(const std::string& path, std::string_view data) {
+  unsigned char salt[kTempSaltBytes];
+  if (!randomBytes(salt, sizeof salt)) return Error{"source aléatoire indisponible"};
+  std::string temp = path + std::string(kTempMark);
+  for (const unsigned char b : salt) {
+    temp += "0123456789abcdef"[b >> 4];
+    temp += "0123456789abcdef"[b & 15];
+  }
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return temp + ": " + errnoText();
+  if (fd < 0) return Error{temp + ": " + errnoText()};
   std::string err = writeAll(fd, data);
   if (err.empty() && ::fsync(fd) != 0) err = errnoText();
   if (::close(fd) != 0 && err.empty()) err = errnoText();
   if (err.empty() && ::rename(temp.c_str(), path.c_str()) != 0) err = errnoText();
   if (!err.empty()) {
     ::unlink(temp.c_str());
-    return path + ": " + err;
+    return Error{path + ": " + err};
   }
   return {};
 }
 
-std::string appendToFile(const std::string& path, std::string_view text) {
+void removeWriteLeftovers(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + std::string(kTempMark);
+  const auto entries = listFolder(folder);
+  if (!entries) return;
+  for (const auto& e : *entries) {
+    if (!e.folder && !e.link && e.name.starts_with(prefix) &&
+        isTempSalt(std::string_view(e.name).substr(prefix.size()))) {
+      ::unlink(joinPath(folder, e.name).c_str());
+    }
+  }
+}
+
+Status appendToFile(const std::string& path, std::string_view text) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) return errnoText();
-  std::string err = writeAll(fd, text);
+  if (fd < 0) return Error{errnoText()};
+  const std::string err = writeAll(fd, text);
   ::close(fd);
-  return err;
+  if (!err.empty()) return Error{err};
+  return {};
+}
+
+Status removeFile(const std::string& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Error{path + ": " + errnoText()};
+  return {};
+}
+
+Status renameFile(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return Error{to + ": " + errnoText()};
+  return {};
 }
 
 std::optional<std::string> readFileText(const std::string& path) {
@@ -86,6 +127,16 @@ std::optional<std::string> readFileText(const std::string& path) {
   out << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return out.str();
+}
+
+std::optional<std::string> readFileStart(const std::string& path, size_t n) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes(n, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(n));
+  if (in.bad()) return std::nullopt;
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
 }
 
 }  // namespace talverine::platform

@@ -1,6 +1,8 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -110,28 +112,27 @@ InterfaceList networkInterfaces() {
   for (const ifaddrs* i = list; i; i = i->ifa_next) {
     if (!i->ifa_name) continue;
     const int family = i->ifa_addr ? i->ifa_addr->sa_family : AF_UNSPEC;
-    entries.push_back({i->ifa_name, (i->ifa_flags & IFF_UP) != 0, (i->ifa_flags & IFF_LOOPBACK) != 0,
-                       family == AF_INET || family == AF_INET6});
+    entries.push_back({i->ifa_name, i->ifa_flags, family == AF_INET || family == AF_INET6});
   }
   ::freeifaddrs(list);
   return {mergeInterfaceEntries(entries), {}};
 }
 
-std::string tcpConnect(const std::string& host, int port, std::chrono::milliseconds timeout) {
+Status tcpConnect(const std::string& host, int port, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   const Addresses addresses = lookUp(host, port, deadline);
-  if (!addresses.error.empty()) return addresses.error;
+  if (!addresses.error.empty()) return Error{addresses.error};
   // The time left is shared among the addresses still to try, so that one that
   // never answers does not take the others' turn.
   std::string error = kTimedOut;
   const size_t count = addresses.list.size();
   for (size_t i = 0; i < count; ++i) {
     const auto now = Clock::now();
-    if (now >= deadline) return kTimedOut;
+    if (now >= deadline) return Error{kTimedOut};
     error = connectOne(addresses.list[i], now + (deadline - now) / static_cast<long>(count - i));
     if (error.empty()) return {};
   }
-  return error;
+  return Error{error};
 }
 
 Lookup resolveHost(const std::string& host, std::chrono::milliseconds timeout) {
@@ -139,9 +140,25 @@ Lookup resolveHost(const std::string& host, std::chrono::milliseconds timeout) {
   return {!addresses.list.empty(), addresses.error};
 }
 
-void widenListenBacklog(std::intptr_t listener) {
-  // Listening again on a listening socket only changes the length of its queue.
-  ::listen(static_cast<int>(listener), SOMAXCONN);
+// The window opens its connections at once; on a busy machine a short queue
+// overflows, and a dropped connection waits a second before it is tried again.
+Expected<Listener> listenLoopback() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return Error{std::strerror(errno)};
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t length = sizeof address;
+  const int on = 1;
+  if (::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) != 0 ||
+      ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    const std::string error = std::strerror(errno);
+    ::close(fd);
+    return Error{error};
+  }
+  return Listener{fd, ntohs(address.sin_port)};
 }
 
 }  // namespace talverine::platform

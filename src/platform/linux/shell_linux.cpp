@@ -18,11 +18,12 @@ namespace talverine::platform {
 // another status when nothing could open it. On desktops where it runs the
 // chosen program in the foreground it is still there after the wait: it took
 // the target, and it is left running, since ending it would end that program.
-std::string shellOpen(const std::string& target) {
+Status shellOpen(const std::string& target) {
   const std::string opener = findOnPath("xdg-open");
-  if (opener.empty()) return std::string(kShellOpenFailed);
+  if (opener.empty()) return Error{"xdg-open introuvable"};
   const DetachedOutcome run = startDetachedAndWait(opener, {target}, std::chrono::seconds(5));
-  if (!run.error.empty() || (run.exitCode && *run.exitCode != 0)) return std::string(kShellOpenFailed);
+  if (!run.error.empty()) return Error{"xdg-open: " + run.error};
+  if (run.exitCode && *run.exitCode != 0) return Error{"xdg-open: sortie " + std::to_string(*run.exitCode)};
   return {};
 }
 

@@ -1,11 +1,11 @@
-#include "desk/personal_folders.h"
+#include "core/personal_folders.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
+#include "core/file_paths.h"
 #include "core/text.h"
-#include "desk/file_paths.h"
 #include "platform/dir_walk.h"
 #include "platform/env.h"
 #include "platform/files.h"
@@ -56,6 +56,11 @@ std::optional<std::string> userDirsValue(std::string_view quoted, std::string_vi
     out += inner[i];
   }
   return cleanPath(out);
+}
+
+bool withinAny(std::string_view path, const std::vector<std::string>& folders) {
+  return std::any_of(folders.begin(), folders.end(),
+                     [&](const std::string& folder) { return pathWithin(path, folder); });
 }
 
 }  // namespace
@@ -126,19 +131,39 @@ std::string friendlyFolder(std::string_view folder, const HomeLayout& layout) {
     if (pathWithin(cleaned, personal.path)) return std::string(personal.friendlyName);
   }
   const auto relative = layout.home.empty() ? std::nullopt : relativePath(layout.home, cleaned);
-  if (!relative || *relative == ".." || relative->starts_with(std::string("..") + platform::pathSeparator())) {
+  if (!relative || *relative == ".." || relative->starts_with(std::string("..") + pathSeparator())) {
     return lastElement(cleaned);
   }
   if (*relative == ".") return std::string(kHomeFolderName);
   return *relative;
 }
 
-bool pathInKnownRoots(std::string_view path) {
-  const std::string cleaned = cleanPath(path);
-  for (const std::string& root : knownSearchRoots()) {
-    if (pathWithin(cleaned, root)) return true;
+std::vector<std::string> resolvedRoots(const std::vector<std::string>& roots) {
+  std::vector<std::string> real;
+  for (const std::string& root : roots) {
+    if (auto resolved = platform::resolvedPath(root)) real.push_back(std::move(*resolved));
   }
-  return false;
+  return real;
+}
+
+bool leadsInside(const std::string& path, const std::vector<std::string>& realRoots) {
+  const auto real = platform::resolvedPath(path);
+  return real && withinAny(*real, realRoots);
+}
+
+OpenTarget openTarget(std::string_view path) {
+  const std::string cleaned = cleanPath(path);
+  const auto roots = knownSearchRoots();
+  if (!withinAny(cleaned, roots)) return {};
+  auto real = platform::resolvedPath(cleaned);
+  // Nothing there: nothing to open, wherever a link would have led.
+  if (!real) return {true, {}};
+  if (!withinAny(*real, resolvedRoots(roots))) return {};
+  return {true, std::move(*real)};
+}
+
+bool pathInKnownRoots(std::string_view path) {
+  return openTarget(path).inside;
 }
 
 }  // namespace talverine

@@ -1,6 +1,6 @@
 #include <thread>
 
-#include "diagnostics/probes.h"
+#include "core/probes.h"
 
 namespace talverine {
 namespace {
@@ -14,8 +14,8 @@ class SystemProbes final : public Probes {
 
   ConnectTiming tcpConnect(const std::string& host, int port, std::chrono::milliseconds timeout) override {
     const auto start = std::chrono::steady_clock::now();
-    std::string error = platform::tcpConnect(host, port, timeout);
-    return {std::move(error), std::chrono::steady_clock::now() - start};
+    const Status connected = platform::tcpConnect(host, port, timeout);
+    return {connected.error(), std::chrono::steady_clock::now() - start};
   }
 
   platform::Lookup resolveHost(const std::string& host, std::chrono::milliseconds timeout) override {
