@@ -2,6 +2,7 @@
 // triage, beside writing the same answer out as JSON (paid by every answer).
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "advice/adapt_result.h"

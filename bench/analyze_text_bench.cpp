@@ -3,6 +3,7 @@
 // pays before the triage starts.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "advice/message_triage.h"
@@ -32,6 +33,21 @@ void BM_AnalyzeText12000Bytes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_AnalyzeText12000Bytes);
+
+// The other end: a scam message, every sentence holding a link, an
+// organisation's name and a look-alike address, repeated to the same length.
+void BM_AnalyzeScamText12000Bytes(benchmark::State& state) {
+  std::string text;
+  while (text.size() <= kTriageTextLimit) {
+    text += "Ameli : votre carte Vitale expire, renouvelez-la sur ameli-renouvellement.fr/x7 ou bit.ly/a" +
+            std::to_string(text.size()) + " avant ce soir. ";
+  }
+  text = std::string(triageInput(text));
+  const Settings settings = Settings::fromBuild();
+  for (auto _ : state) benchmark::DoNotOptimize(analyzeText(text, settings));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_AnalyzeScamText12000Bytes);
 
 void BM_ReadBodyCarrying12000Bytes(benchmark::State& state) {
   Request req;

@@ -12,6 +12,7 @@
 
 #include "desk/file_search.h"
 #include "platform/process.h"
+#include "temp_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -77,9 +78,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string templ = (fs::temp_directory_path() / "talverine-bench-XXXXXX").string();
-  if (!::mkdtemp(templ.data())) return 1;
-  gHome = templ;
+  const talverine::testing::TempDir home;
+  gHome = home.path();
   gDocuments = makeTree(gHome);
   ::setenv("HOME", gHome.c_str(), 1);
   for (const char* name : {"USERPROFILE", "OneDrive", "XDG_CONFIG_HOME"}) ::unsetenv(name);
@@ -89,7 +89,6 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  fs::remove_all(gHome);
 
   const double ours = reporter.times["SearchUserFiles"];
   const double find = reporter.times["FindIname"];

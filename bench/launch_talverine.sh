@@ -1,6 +1,7 @@
 # Sourced by the benchmark scripts: a work folder removed on exit, and the
 # real program started in it with the stand-in browser, as the integration
-# tests start it. Needs $binary; start_talverine sets $tal_pid, $port, $token.
+# tests start it, and its window's launch step done with curl. Needs $binary;
+# start_talverine sets $tal_pid, $port, $token (the session cookie's value).
 
 work=$(mktemp -d)
 pids=()
@@ -24,8 +25,12 @@ start_talverine() {
   tal_pid=$!
   pids+=("$tal_pid")
   until [[ -s $work/browser.log ]]; do sleep 0.001; done
-  local url
-  url=$(head -1 "$work/browser.log"); url=${url#--app=}
+  # The browser is given an owner-only page (in the data folder: no
+  # XDG_RUNTIME_DIR here) that forwards to the one-use launch address; the
+  # launch step answers with the session cookie.
+  local target url
+  target=$(head -1 "$work/browser.log"); target=${target#--app=}
+  url=$(sed -n 's/.*url=\([^"]*\)".*/\1/p' "${target#file://}")
   port=${url#http://127.0.0.1:}; port=${port%%/*}
-  token=${url##*token=}
+  token=$(curl -s -D - -o /dev/null "$url" | tr -d '\r' | sed -n 's/^set-cookie: mv_talverine=\([0-9a-f]*\);.*/\1/ip')
 }

@@ -1,6 +1,7 @@
 // The body reader on any bytes, whole or cut at a limit.
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 #include "core/json_body.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
 #include "core/file_paths.h"
 #include "core/personal_folders.h"
 
@@ -20,10 +21,6 @@ namespace fs = std::filesystem;
 std::string gHome;
 std::vector<std::string> gRoots;
 
-void removeHome() {
-  fs::remove_all(gHome);
-}
-
 // Inside the folder or the folder itself, by plain text comparison.
 bool inside(const std::string& clean, const std::string& root) {
   return clean == root || clean.starts_with(root + "/");
@@ -32,10 +29,8 @@ bool inside(const std::string& clean, const std::string& root) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string templ = (fs::temp_directory_path() / "talverine-fuzz-XXXXXX").string();
-  if (!::mkdtemp(templ.data())) std::abort();
-  gHome = templ;
-  std::atexit(removeHome);
+  static const talverine::testing::TempDir home;  // removed at exit
+  gHome = home.path();
   // Downloads and Desktop are left out: a personal folder that does not exist is no root.
   for (const char* name : {"Documents", "Pictures"}) {
     gRoots.push_back(gHome + "/" + name);

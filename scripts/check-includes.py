@@ -9,7 +9,8 @@ the backends under platform/<system>/ include operating-system headers, and a
 backend includes no other backend. No two folders, and no two files, may
 include each other, however long the way round.
 
-Prints each fault and exits 1 when there is one. See ARCHITECTURE.md.
+Prints each fault and exits 1 when there is one. See ARCHITECTURE.md. An
+argument names another source folder to check (the script's own tests).
 """
 
 import re
@@ -78,6 +79,9 @@ def find_cycle(graph: dict[str, set[str]]) -> list[str] | None:
 
 
 def main() -> int:
+    global SRC
+    if len(sys.argv) > 1:
+        SRC = Path(sys.argv[1]).resolve()
     faults: list[str] = []
     files: dict[str, set[str]] = {}
     folders: dict[str, set[str]] = {}

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libcpp-httplib-dev nlohmann-json3-dev libpcre2-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev googletest libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
   openssl ca-certificates tzdata
 )
 if [[ "${1:-}" == "--tests" ]]; then

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds Talverine and runs every test: unit and integration tests in the dev
-# build, a 30-second load of 200 connections on the dev program, the unit and
-# integration tests again under AddressSanitizer and UBSan, each fuzz target for
-# a few seconds, then the browser tests against the real program.
+# Checks the C++ layout, builds Talverine and runs every test: unit and
+# integration tests in the dev build, a 30-second load of 200 connections on
+# the dev program, the unit and integration tests again under AddressSanitizer
+# and UBSan, each fuzz target for a few seconds, then the browser tests against
+# the real program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --tests
 ./scripts/check-includes.py
+./scripts/check-format.sh
 
 cmake --preset dev >/dev/null
 cmake --build --preset dev

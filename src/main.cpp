@@ -1,6 +1,6 @@
 // Start-up and shutdown of Morvelan Talverine: the data folder, the log, the
-// token, the App, the loopback server, the window; then wait for a closing
-// request or the 8-hour limit, and close.
+// one-program lock, the token, the App, the loopback server, the window; then
+// wait for a closing request or the 8-hour limit, and close.
 
 #include <chrono>
 #include <cstdlib>
@@ -12,10 +12,12 @@
 #include "host/app.h"
 #include "host/closing.h"
 #include "host/http_server.h"
+#include "host/open_window.h"
+#include "host/single_instance.h"
 #include "host/token.h"
-#include "host/window.h"
 #include "platform/data_dir.h"
 #include "platform/files.h"
+#include "platform/instance_lock.h"
 #include "platform/shell.h"
 #include "profile/history.h"
 #include "profile/profile_store.h"
@@ -39,9 +41,28 @@ constexpr const char* kMessageNoWindow =
 
 constexpr auto kLifetime = std::chrono::hours(8);  // counted from the window's opening
 constexpr auto kShutdownGrace = std::chrono::seconds(2);
+// A program started a moment before may still be writing its lock.
+constexpr auto kReopenPatience = std::chrono::seconds(10);
 
 // Background tasks (a scan, an update hand-over) are not told: the process ends.
 [[noreturn]] void endProcess(int code) { std::_Exit(code); }
+
+// A second start: the running program opens its window again, and this one ends.
+[[noreturn]] void handOverToRunningProgram(const std::string& dataDir) {
+  const ReopenOutcome outcome = askRunningProgramToReopen(dataDir, kReopenPatience);
+  if (outcome.opened) {
+    writeLocalLog(dataDir, "programme déjà ouvert: fenêtre rouverte");
+    endProcess(0);
+  }
+  if (outcome.reached) {
+    writeLocalLog(dataDir, "programme déjà ouvert: fenêtre non rouverte");
+    platform::showMessage(kTitle, kMessageNoWindow);
+  } else {
+    writeLocalLog(dataDir, "programme déjà ouvert injoignable: " + outcome.error);
+    platform::showMessage(kTitle, kMessageNoListener);
+  }
+  endProcess(1);
+}
 
 }  // namespace
 
@@ -57,7 +78,19 @@ int main() {
   }
   writeLocalLog(*dir, "démarrage version " + std::string(kVersion));
 
-  App app(Settings::fromBuild(), *dir, randomToken(32));
+  platform::InstanceLock instanceLock;
+  const std::string lockErr = instanceLock.acquire(platform::joinPath(*dir, kInstanceLockName));
+  if (lockErr == platform::kLockHeldElsewhere) handOverToRunningProgram(*dir);
+  if (!lockErr.empty()) {
+    writeLocalLog(*dir, "verrou indisponible: " + lockErr);
+  } else {
+    // Saves that a crash cut short. Only the holder of the lock clears them:
+    // another program of this user could be writing one right now.
+    platform::removeWriteLeftovers(profilePath(*dir));
+    platform::removeWriteLeftovers(historyPath(*dir));
+  }
+
+  App app(Settings::forThisRun(), *dir, randomToken(32));
   app.probes = systemProbes();
   // An unusable file leaves the defaults or an empty history; start-up goes on.
   app.store.profile = loadProfile(app.dataDir);
@@ -69,20 +102,24 @@ int main() {
     platform::showMessage(kTitle, kMessageNoListener);
     endProcess(1);
   }
+  app.address = server.address();
+  if (lockErr.empty()) {
+    app.instanceKey = randomToken(32);
+    if (const std::string err = instanceLock.replaceContent(instanceLockContent(app.address, app.instanceKey));
+        !err.empty()) {
+      writeLocalLog(*dir, "verrou indisponible: " + err);
+    }
+  }
   server.serveInBackground();
 
-  const std::string launchUrl = "http://" + server.address() + "/launch?token=" + app.token;
-  if (const Status window = launchAppWindow(launchUrl); !window) {
-    writeLocalLog(*dir, "fenêtre Edge indisponible: " + window.error());
-    if (const Status opened = platform::shellOpen(launchUrl); !opened) {
-      writeLocalLog(*dir, "navigateur indisponible: " + opened.error());
-      platform::showMessage(kTitle, kMessageNoWindow);
-      server.shutdown(kShutdownGrace);
-      endProcess(1);
-    }
+  if (!openWindow(app)) {
+    platform::showMessage(kTitle, kMessageNoWindow);
+    server.shutdown(kShutdownGrace);
+    endProcess(1);
   }
 
   writeLocalLog(*dir, awaitClosing(app.quit, kLifetime));
   server.shutdown(kShutdownGrace);
+  app.launchCodes.removeAllPages();
   endProcess(0);
 }

@@ -1,7 +1,11 @@
 #include "advice/message_triage.h"
 
+#include <algorithm>
 #include <array>
 
+#include "advice/link_finder.h"
+#include "advice/registrable_domain.h"
+#include "advice/scam_signs.h"
 #include "core/pattern.h"
 #include "core/support_site.h"
 #include "core/text.h"
@@ -13,6 +17,8 @@ struct Cue {
   Pattern pattern;
   int weight;
   std::string_view text;
+  /// Also found when the text holds a bare web address ("colis-suivi.info").
+  bool bareLinksCount = false;
 };
 
 // Tested in this order; the cues appear in the explanation in the same order.
@@ -24,10 +30,12 @@ const std::array<Cue, 4> kCues{{
      "il parle d’un code, d’un accès ou d’une information sensible"},
     {Pattern(R"((?i)\b(payer|paiement|virement|remboursement|facture|colis|livraison)\b)"), 1,
      "il concerne un paiement, un virement ou une demande financière"},
-    {Pattern(R"((?i)https?://|www\.)"), 1, "il contient un lien à ouvrir"},
+    {Pattern(R"((?i)https?://|www\.)"), 1, "il contient un lien à ouvrir", true},
 }};
 
 constexpr int kStrongCautionScore = 3;
+/// Sites named at most in the sentence that says where the links lead.
+constexpr size_t kShownSites = 3;
 
 constexpr std::string_view kStrongTitle = "Ce message mérite une forte prudence";
 constexpr std::string_view kStrongSummary = "Plusieurs signes courants d’arnaque sont présents.";
@@ -62,28 +70,60 @@ Result answer(std::string_view level, std::string_view title, std::string_view s
   return r;
 }
 
+/// "Le lien mène vers colis-suivi.info.": the site each link leads to, as a
+/// user compares it with the one they know. Empty when no link leads to a
+/// known top-level domain.
+std::string whereLinksLead(std::span<const std::string> hosts) {
+  std::vector<std::string_view> sites;
+  size_t links = 0;
+  bool more = false;
+  for (const std::string& host : hosts) {
+    const std::string_view site = registrableDomain(host);
+    if (site.empty()) continue;
+    ++links;
+    if (std::ranges::find(sites, site) != sites.end()) continue;
+    if (sites.size() == kShownSites) {
+      more = true;
+      continue;
+    }
+    sites.push_back(site);
+  }
+  if (sites.empty()) return {};
+  std::string out = links == 1 ? "Le lien mène vers " : "Les liens mènent vers ";
+  for (size_t i = 0; i < sites.size(); ++i) {
+    if (i > 0) out += (i + 1 == sites.size() && !more) ? " et " : ", ";
+    out += sites[i];
+  }
+  return out + (more ? " et d’autres sites." : ".");
+}
+
 }  // namespace
 
 std::string_view triageInput(std::string_view text) {
-  const std::string_view trimmed = trim(text);
+  const std::string_view trimmed = trimWhiteSpace(text);
   return trimmed.substr(0, utf8PrefixLength(trimmed, kTriageTextLimit));
 }
 
 Result analyzeText(std::string_view text, const Settings& settings) {
-  text = trim(text);
+  text = trimWhiteSpace(text);
   if (text.empty()) return answer("unknown", kNoTextTitle, kNoTextSummary, "", kNoTextHow);
 
+  const std::vector<std::string> hosts = findLinkHosts(text);
   int score = 0;
   std::string why;
-  for (const Cue& cue : kCues) {
-    if (!cue.pattern.foundIn(text)) continue;
-    score += cue.weight;
+  const auto add = [&](int weight, std::string_view cue) {
+    score += weight;
     if (!why.empty()) why += " ; ";
-    why += cue.text;
+    why += cue;
+  };
+  for (const Cue& cue : kCues) {
+    if (cue.pattern.foundIn(text) || (cue.bareLinksCount && !hosts.empty())) add(cue.weight, cue.text);
   }
+  for (const ScamSign& sign : scamSigns(text, hosts)) add(sign.weight, sign.cue);
   if (score == 0) return answer("unknown", kNoSignTitle, kNoSignSummary, kNoSignWhy, kNoSignHow);
 
   why += '.';
+  if (const std::string lead = whereLinksLead(hosts); !lead.empty()) why += ' ' + lead;
   Result r = score >= kStrongCautionScore ? answer("danger", kStrongTitle, kStrongSummary, why, kStrongHow)
                                           : answer("check", kCheckTitle, kCheckSummary, why, kCheckHow);
   r.actions.push_back(Action{std::string(kVerifyLabel), "url", supportUrl(settings, kVerifyPath)});

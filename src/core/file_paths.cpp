@@ -72,7 +72,10 @@ std::string cleanPath(std::string_view path, PathStyle style) {
     for (char& c : p) c = c == '/' ? sep : c;
   }
   const size_t rootLength = pathRootLength(p, style);
-  const std::string root = p.substr(0, rootLength);
+  std::string root = p.substr(0, rootLength);
+  // A share, or a verbatim path, has no current folder to be relative to:
+  // "\\server\share" is the share's top folder, written with its separator.
+  if (style == PathStyle::windows && root.starts_with("\\\\") && root.back() != sep) root += sep;
   const bool rooted = !root.empty() && root.back() == sep;
 
   std::vector<std::string_view> kept;

@@ -21,7 +21,8 @@ char pathSeparator(PathStyle style = platform::nativePathStyle());
 size_t pathRootLength(std::string_view path, PathStyle style = platform::nativePathStyle());
 /// The path with the style's separator throughout, repeated separators
 /// merged and "." and ".." elements resolved without looking at the disk; "."
-/// when nothing is left of a relative path. ".." never climbs above a root.
+/// when nothing is left of a relative path. ".." never climbs above a root; a
+/// Windows share's root always ends with its separator.
 std::string cleanPath(std::string_view path, PathStyle style = platform::nativePathStyle());
 /// The text by which paths are compared: lower-cased where the file system
 /// ignores letter case, unchanged where it does not.

@@ -1,5 +1,7 @@
 #include "core/http.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/json_out.h"
 #include "core/query.h"
 #include "core/text.h"
@@ -29,9 +31,7 @@ Reply jsonReply(const nlohmann::json& value) {
 }
 
 Reply textReply(int status, std::string_view message) {
-  Reply r{status, "text/plain; charset=utf-8", std::string(message) + "\n", {}};
-  r.headers.emplace_back("X-Content-Type-Options", "nosniff");
-  return r;
+  return Reply{status, "text/plain; charset=utf-8", std::string(message) + "\n", {}};
 }
 
 Reply methodNotAllowed() { return textReply(405, kMethodNotAllowed); }

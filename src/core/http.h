@@ -3,7 +3,7 @@
 // Request and sends back a Reply; handlers never see the HTTP library.
 
 #include <map>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,7 +36,8 @@ struct Reply {
 Reply jsonReply(const nlohmann::ordered_json& value);
 /// A status-200 JSON answer of a free-form object (keys sorted).
 Reply jsonReply(const nlohmann::json& value);
-/// A plain-text refusal: the message and a line feed.
+/// A plain-text refusal: the message and a line feed. Its "nosniff" comes
+/// with the security headers that the server sets on every answer.
 Reply textReply(int status, std::string_view message);
 
 inline constexpr std::string_view kMethodNotAllowed = "Méthode non autorisée";

@@ -1,5 +1,7 @@
 #include "core/json_body.h"
 
+#include <nlohmann/json.hpp>
+#include <charconv>
 #include <sstream>
 
 #include "core/text.h"
@@ -8,9 +10,55 @@ namespace talverine {
 
 namespace {
 
+// The UTF-16 unit of the four hexadecimal digits at `at`, if there are four.
+std::optional<unsigned> hexUnit(std::string_view text, size_t at) {
+  if (text.size() < at + 4) return std::nullopt;
+  const char* first = text.data() + at;
+  unsigned unit = 0;
+  const auto [end, error] = std::from_chars(first, first + 4, unit, 16);
+  if (error != std::errc() || end != first + 4) return std::nullopt;
+  return unit;
+}
+
+bool isHighSurrogate(unsigned unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(unsigned unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The parser refuses a surrogate escape that is not half of a pair; such an
+// escape becomes "\ufffd", which has the same length, so that nothing else
+// in the text moves.
+std::string withLoneSurrogatesReplaced(std::string_view text) {
+  std::string out(text);
+  bool inString = false;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '"') {
+      inString = !inString;
+    } else if (inString && out[i] == '\\') {
+      const bool unicodeEscape = i + 1 < out.size() && out[i + 1] == 'u';
+      const auto unit = unicodeEscape ? hexUnit(out, i + 2) : std::nullopt;
+      if (!unit) {
+        ++i;  // the escaped character, a quote perhaps
+        continue;
+      }
+      if (isHighSurrogate(*unit) && std::string_view(out).substr(i + 6, 2) == "\\u") {
+        if (const auto next = hexUnit(out, i + 8); next && isLowSurrogate(*next)) {
+          i += 11;  // a whole pair
+          continue;
+        }
+      }
+      if (isHighSurrogate(*unit) || isLowSurrogate(*unit)) out.replace(i + 2, 4, "fffd");
+      i += 5;
+    }
+  }
+  return out;
+}
+
 std::optional<JsonValue> parseFirst(std::string_view text, bool cutShort) {
   // The stream form of the parser stops after the first complete value.
-  std::istringstream in{std::string(text)};
+  std::istringstream in{withLoneSurrogatesReplaced(text)};
   try {
     JsonValue value;
     in >> value;
@@ -27,6 +75,12 @@ std::optional<JsonValue> parseFirst(std::string_view text, bool cutShort) {
 std::optional<JsonValue> parseFirstJsonValue(std::string_view text) { return parseFirst(text, false); }
 
 std::optional<JsonValue> readJsonBody(const Request& req) { return parseFirst(req.body, req.bodyTruncated); }
+
+std::optional<JsonValue> parseJsonDocument(std::string_view text) {
+  JsonValue value = JsonValue::parse(withLoneSurrogatesReplaced(text), nullptr, false);
+  if (value.is_discarded()) return std::nullopt;
+  return value;
+}
 
 JsonFields::JsonFields(const JsonValue& value) : value_(value), ok_(value.is_object() || value.is_null()) {}
 

@@ -1,5 +1,7 @@
 #include "core/json_out.h"
 
+#include <nlohmann/json.hpp>
+
 namespace talverine {
 namespace {
 

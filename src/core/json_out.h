@@ -2,7 +2,7 @@
 // The one JSON writer of every API answer: compact, one final line feed, and the
 // characters that could end a script or an HTML context written as escapes.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace talverine {

@@ -58,6 +58,11 @@ std::optional<std::string> userDirsValue(std::string_view quoted, std::string_vi
   return cleanPath(out);
 }
 
+bool withinAny(std::string_view path, const std::vector<std::string>& folders) {
+  return std::any_of(folders.begin(), folders.end(),
+                     [&](const std::string& folder) { return pathWithin(path, folder); });
+}
+
 }  // namespace
 
 std::vector<PersonalFolder> parseUserDirs(std::string_view text, std::string_view home) {
@@ -133,12 +138,32 @@ std::string friendlyFolder(std::string_view folder, const HomeLayout& layout) {
   return *relative;
 }
 
-bool pathInKnownRoots(std::string_view path) {
-  const std::string cleaned = cleanPath(path);
-  for (const std::string& root : knownSearchRoots()) {
-    if (pathWithin(cleaned, root)) return true;
+std::vector<std::string> resolvedRoots(const std::vector<std::string>& roots) {
+  std::vector<std::string> real;
+  for (const std::string& root : roots) {
+    if (auto resolved = platform::resolvedPath(root)) real.push_back(std::move(*resolved));
   }
-  return false;
+  return real;
+}
+
+bool leadsInside(const std::string& path, const std::vector<std::string>& realRoots) {
+  const auto real = platform::resolvedPath(path);
+  return real && withinAny(*real, realRoots);
+}
+
+OpenTarget openTarget(std::string_view path) {
+  const std::string cleaned = cleanPath(path);
+  const auto roots = knownSearchRoots();
+  if (!withinAny(cleaned, roots)) return {};
+  auto real = platform::resolvedPath(cleaned);
+  // Nothing there: nothing to open, wherever a link would have led.
+  if (!real) return {true, {}};
+  if (!withinAny(*real, resolvedRoots(roots))) return {};
+  return {true, std::move(*real)};
+}
+
+bool pathInKnownRoots(std::string_view path) {
+  return openTarget(path).inside;
 }
 
 }  // namespace talverine

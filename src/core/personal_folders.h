@@ -1,7 +1,8 @@
 #pragma once
 // Where the user's own files are: the home folder, the four personal folders
 // (also where the desktop's user-dirs file puts them) and OneDrive; what they
-// are called in plain words; whether a path lies inside them.
+// are called in plain words; whether a path lies inside them, as written and
+// where its links lead.
 
 #include <string>
 #include <string_view>
@@ -36,7 +37,25 @@ std::vector<std::string> knownSearchRoots(const HomeLayout& layout = currentHome
 /// home, or its last element when it lies outside the home.
 std::string friendlyFolder(std::string_view folder, const HomeLayout& layout = currentHomeLayout());
 
-/// Whether the path, cleaned, is one of knownSearchRoots() or lies inside one.
+/// The roots with every link along them followed; a root that cannot be
+/// resolved is left out.
+std::vector<std::string> resolvedRoots(const std::vector<std::string>& roots);
+
+/// Whether what `path` names, once every link along it is followed, lies in
+/// one of `realRoots` (see resolvedRoots); false when it leads nowhere.
+bool leadsInside(const std::string& path, const std::vector<std::string>& realRoots);
+
+/// Where a path that the window asks to open really leads.
+struct OpenTarget {
+  /// The path, cleaned, is one of knownSearchRoots() or lies inside one, and
+  /// so does what it names once its links are followed, if it names anything.
+  bool inside = false;
+  std::string real;  // the path with its links followed; empty when nothing is there
+};
+OpenTarget openTarget(std::string_view path);
+
+/// Whether the path, cleaned, is one of knownSearchRoots() or lies inside one,
+/// as written and once its links are followed (openTarget's `inside`).
 bool pathInKnownRoots(std::string_view path);
 
 /// The four personal folders that a user-dirs file (KEY="$HOME/name" lines)

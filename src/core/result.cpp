@@ -1,5 +1,7 @@
 #include "core/result.h"
 
+#include <nlohmann/json.hpp>
+
 namespace talverine {
 namespace {
 

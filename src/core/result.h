@@ -3,7 +3,7 @@
 // triage produce a Result; the adaptation to the profile rewrites it; the window
 // draws it.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 

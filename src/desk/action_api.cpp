@@ -1,5 +1,7 @@
 #include "desk/action_api.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/json_body.h"
 #include "core/text.h"
 #include "desk/actions.h"
@@ -45,7 +47,7 @@ Reply handleSpeak(const Request& req) {
   std::string text;
   const auto body = readJsonBody(req);
   if (!body || !JsonFields(*body).text("text", text).ok()) text.clear();
-  return jsonReply(nlohmann::json{{"ok", !trim(text).empty()}});
+  return jsonReply(nlohmann::json{{"ok", !trimWhiteSpace(text).empty()}});
 }
 
 }  // namespace talverine

@@ -1,6 +1,7 @@
 #include "desk/dashboard.h"
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 
 #include "diagnostics/network_probes.h"
 #include "security/protection_status.h"

@@ -3,7 +3,7 @@
 // headline that counts the points needing attention; measured afresh on every
 // call, nothing recorded.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <unordered_set>
 
@@ -22,19 +23,10 @@ constexpr std::array<std::string_view, 3> kSkippedFolders{".git", "node_modules"
 
 constexpr size_t kMinimumQueryCharacters = 2;
 
-bool isSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::vector<std::string> queryWords(std::string_view lowered) {
+std::vector<std::string> queryWords(std::string_view query) {
+  const std::string lowered = platform::lowerCase(trimWhiteSpace(query));
   std::vector<std::string> words;
-  size_t i = 0;
-  while (i < lowered.size()) {
-    while (i < lowered.size() && isSpace(lowered[i])) ++i;
-    const size_t start = i;
-    while (i < lowered.size() && !isSpace(lowered[i])) ++i;
-    if (i > start) words.emplace_back(lowered.substr(start, i - start));
-  }
+  for (std::string_view word : splitWords(lowered)) words.emplace_back(word);
   return words;
 }
 
@@ -64,7 +56,9 @@ class Walk {
       : words_(std::move(words)), limits_(limits), deadline_(std::chrono::steady_clock::now() + limits.time) {}
 
   void run() {
-    for (const std::string& root : knownSearchRoots(layout_)) {
+    const auto roots = knownSearchRoots(layout_);
+    realRoots_ = resolvedRoots(roots);
+    for (const std::string& root : roots) {
       if (!visitFolder(root, lastElement(root))) break;
     }
   }
@@ -101,10 +95,13 @@ class Walk {
       if (lowered.find(word) == std::string::npos) return true;
     }
     std::string path = cleanPath(platform::joinPath(folder, entry.name));
+    // A name that is not UTF-8 cannot be shown, nor sent back to be opened.
+    if (!isValidUtf8(path)) return true;
     if (entry.link) {
-      // A link to a folder is neither entered nor offered as a file to open.
+      // A link is offered only as a file in the personal folders: never one to
+      // a folder, nor one that leads out of them. One to nowhere shows undated.
       const auto target = platform::fileDetails(path);
-      if (target && target->folder) return true;
+      if (target && (target->folder || !leadsInside(path, realRoots_))) return true;
     }
     if (!seen_.insert(pathKey(path)).second) return true;
     found_.push_back(found(std::move(entry.name), std::move(path), layout_));
@@ -115,6 +112,7 @@ class Walk {
   const SearchLimits limits_;
   const std::chrono::steady_clock::time_point deadline_;
   const HomeLayout layout_ = currentHomeLayout();
+  std::vector<std::string> realRoots_;
   size_t visits_ = 0;
   std::unordered_set<std::string> seen_;
   std::vector<Found> found_;
@@ -127,7 +125,7 @@ nlohmann::ordered_json toJson(const FileHit& hit) {
 }
 
 bool searchQueryLongEnough(std::string_view query) {
-  const std::string_view trimmed = trim(query);
+  const std::string_view trimmed = trimWhiteSpace(query);
   const size_t characters = std::count_if(trimmed.begin(), trimmed.end(),
                                           [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
   return characters >= kMinimumQueryCharacters;
@@ -135,7 +133,7 @@ bool searchQueryLongEnough(std::string_view query) {
 
 std::vector<FileHit> searchUserFiles(std::string_view query, const SearchLimits& limits) {
   if (!searchQueryLongEnough(query)) return {};
-  Walk walk(queryWords(lowerCase(trim(query))), limits);
+  Walk walk(queryWords(query), limits);
   walk.run();
   auto& results = walk.results();
   std::stable_sort(results.begin(), results.end(), [](const Found& a, const Found& b) {

@@ -1,5 +1,6 @@
 #include "desk/file_search_api.h"
 
+#include <nlohmann/json.hpp>
 #include "core/file_paths.h"
 #include "core/json_body.h"
 #include "core/personal_folders.h"
@@ -50,13 +51,13 @@ Reply handleFileOpen(const Request& req) {
   if (req.method != "POST") return methodNotAllowed();
   const auto path = postedText(req, "path");
   if (!path) return invalidData();
-  if (!pathInKnownRoots(*path)) return refusal(kOutsidePersonalFolders);
-  // The path that passed the test is the one opened: the system would resolve
-  // ".." after a link inside the folders to somewhere outside them.
-  const std::string cleaned = cleanPath(*path);
-  const auto details = platform::fileDetails(cleaned);
+  const OpenTarget target = openTarget(*path);
+  if (!target.inside) return refusal(kOutsidePersonalFolders);
+  // The real path that passed the test is the one opened, so that no link
+  // along the path as written can lead elsewhere in between.
+  const auto details = target.real.empty() ? std::nullopt : platform::fileDetails(target.real);
   if (!details || details->folder) return refusal(kNoLongerThere);
-  if (!platform::shellOpen(cleaned)) return refusal(kOpenFailed);
+  if (!platform::shellOpen(target.real)) return refusal(kOpenFailed);
   return jsonReply(nlohmann::json{{"ok", true}});
 }
 

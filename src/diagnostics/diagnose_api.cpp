@@ -1,5 +1,6 @@
 #include "diagnostics/diagnose_api.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "advice/adapt_result.h"
@@ -11,7 +12,7 @@
 namespace talverine {
 
 Reply handleDiagnose(ProfileStore& store, Probes& probes, const Settings& settings, const Request& req) {
-  const std::string key(trim(req.queryValue("key")));
+  const std::string key(trimWhiteSpace(req.queryValue("key")));
   const Profile profile = store.currentProfile();
   Result r = adaptResult(key, diagnose(key, profile, probes, settings), profile);
   r.contextKey = key;

@@ -33,7 +33,7 @@ const std::map<std::string_view, std::string_view>& fixedAnswerOf() {
 }  // namespace
 
 Result guideResult(std::string_view guideKey, Probes& probes, const Settings& settings, const Profile& profile) {
-  const std::string_view key = trim(guideKey);
+  const std::string_view key = trimWhiteSpace(guideKey);
   if (const auto it = fixedAnswerOf().find(key); it != fixedAnswerOf().end()) {
     if (auto fixed = fixedAnswer(it->second, settings)) return *std::move(fixed);
   }

@@ -52,7 +52,7 @@ Result diagStorage(Probes& probes, const Settings& settings, const Profile& prof
     r = answer("good", kRoomyTitle, kRoomySummary, kRoomyWhy);
   }
   if (profile.detail == "technical") {
-    r.technical = "C: " + fixed(static_cast<double>(disk.freeBytes) / kGibibyte, 1) + " Go libres sur " +
+    r.technical = disk.place + " " + fixed(static_cast<double>(disk.freeBytes) / kGibibyte, 1) + " Go libres sur " +
                   fixed(static_cast<double>(disk.totalBytes) / kGibibyte, 1) + " Go";
   }
   r.charts = {{kChartTitle, "%", {100 - freePercent}}};

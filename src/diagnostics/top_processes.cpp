@@ -35,7 +35,7 @@ std::vector<ProcessUsage> topProcesses(Probes& probes, int limit) {
   std::vector<ProcessUsage> out;
   for (const auto& p : probes.processList()) {
     if (p.workingSetBytes > 0 && !p.executable.empty()) {
-      out.push_back({friendlyProcessName(p.executable), p.workingSetBytes});
+      out.push_back({p.displayName.empty() ? friendlyProcessName(p.executable) : p.displayName, p.workingSetBytes});
     }
   }
   std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.bytes > b.bytes; });

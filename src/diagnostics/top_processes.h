@@ -20,7 +20,8 @@ struct ProcessUsage {
 /// the file name without its extension, else "Application".
 std::string friendlyProcessName(std::string_view executable);
 
-/// The processes holding the most memory, largest first; `limit` 0 or less
+/// The processes holding the most memory, largest first, each under the
+/// name the system shows it by, else its friendlyProcessName; `limit` 0 or less
 /// keeps them all. Processes with no memory or no name are left out.
 std::vector<ProcessUsage> topProcesses(Probes& probes, int limit);
 

@@ -8,6 +8,7 @@
 #include "core/https_client.h"
 #include "core/probes.h"
 #include "core/settings.h"
+#include "host/launch_codes.h"
 #include "host/quit_channel.h"
 #include "profile/profile_store.h"
 #include "security/quick_scan.h"
@@ -27,6 +28,10 @@ struct App {
   const std::string dataDir;
   const std::string token;
   QuitChannel quit;
+  // Set once the listener is bound, before the server serves.
+  std::string address;      // "127.0.0.1:<port>"
+  std::string instanceKey;  // what a second start of this user presents; see single_instance.h
+  LaunchCodes launchCodes;  // one-use codes of the launch addresses handed to browsers
   // Outbound requests to the support site.
   const HttpsClient httpClient{HttpsClient::shared(settings)};
   std::shared_ptr<Probes> probes;  // how diagnoses read the machine

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -77,6 +78,7 @@ struct HttpServer::Impl {
   LoopbackServer server;
   int port = -1;
   std::thread serving;
+  std::atomic<bool> loopEnded = false;
 
   Impl(App& a, Router r) : app(a), router(std::move(r)) {}
 
@@ -113,7 +115,11 @@ struct HttpServer::Impl {
         res.set_header("Connection", "close");
       }
     }
-    sendReply(route.handler(app, req), res);
+    Reply reply = route.handler(app, req);
+    // A window left open stays usable for as long as the program runs: every
+    // answer behind the gate gives the session a fresh hour.
+    if (route.gated) reply.headers.emplace_back("Set-Cookie", sessionCookie(app));
+    sendReply(reply, res);
   }
 };
 
@@ -182,19 +188,28 @@ Status HttpServer::listenLoopback() {
 std::string HttpServer::address() const { return "127.0.0.1:" + std::to_string(impl_->port); }
 
 void HttpServer::serveInBackground() {
-  impl_->serving = std::thread([this] { impl_->server.listen_after_bind(); });
+  impl_->serving = std::thread([this] {
+    impl_->server.listen_after_bind();
+    impl_->loopEnded = true;
+  });
 }
 
-void HttpServer::shutdown(std::chrono::milliseconds grace) {
+bool HttpServer::shutdown(std::chrono::milliseconds grace) {
   // The stop runs on its own thread so that the wait can be abandoned.
   auto finished = std::make_shared<std::promise<void>>();
   auto stopped = finished->get_future();
   std::thread([this, finished] {
+    // The library drops a stop that comes before its loop has begun: wait
+    // for the loop (or its end) first, so that a stop right after the start
+    // takes effect at once.
+    while (impl_->serving.joinable() && !impl_->server.is_running() && !impl_->loopEnded) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     impl_->server.stop();
     if (impl_->serving.joinable()) impl_->serving.join();
     finished->set_value();
   }).detach();
-  stopped.wait_for(grace);
+  return stopped.wait_for(grace) == std::future_status::ready;
 }
 
 }  // namespace talverine

@@ -23,8 +23,9 @@ class HttpServer {
   /// Serves the bound listener on a background thread.
   void serveInBackground();
   /// Stops accepting at once and gives requests in progress up to `grace`
-  /// to finish; then returns whatever is still running.
-  void shutdown(std::chrono::milliseconds grace);
+  /// to finish; then returns whatever is still running. True when the server
+  /// had stopped by then.
+  bool shutdown(std::chrono::milliseconds grace);
 
  private:
   struct Impl;

@@ -32,6 +32,10 @@ std::optional<Reply> sessionRefusal(const App& app, const Request& req) {
   return std::nullopt;
 }
 
+std::string sessionCookie(const App& app) {
+  return std::string(kSessionCookie) + "=" + app.token + "; Path=/; Max-Age=3600; HttpOnly; SameSite=Strict";
+}
+
 const std::vector<std::pair<std::string, std::string>>& securityHeaders() {
   static const std::vector<std::pair<std::string, std::string>> headers{
       {"X-Content-Type-Options", "nosniff"},

@@ -39,6 +39,9 @@ Router appRouter();
 /// The session gate: a refusal for a request that may not pass, else nothing.
 std::optional<Reply> sessionRefusal(const App& app, const Request& req);
 
+/// The Set-Cookie value that gives the window its session for one more hour.
+std::string sessionCookie(const App& app);
+
 /// The five security headers set on every response.
 const std::vector<std::pair<std::string, std::string>>& securityHeaders();
 

@@ -6,6 +6,7 @@
 #include "host/app.h"
 #include "host/router.h"
 #include "host/session_api.h"
+#include "host/single_instance.h"
 #include "host/static_files.h"
 #include "profile/history_api.h"
 #include "profile/profile_api.h"
@@ -41,6 +42,8 @@ Router appRouter() {
            }},
           {"/api/quit", true, 0, handleQuit},
           {"/api/about", true, 0, handleAbout},
+          // A second start of the same user; it proves itself with the lock's key.
+          {std::string(kReopenPath), false, 0, handleReopen},
       },
       Route{"/", true, 0, handleStaticFile});
 }

@@ -6,7 +6,7 @@
 
 namespace talverine {
 
-/// `/launch`: turns the token of the launch address into the session cookie.
+/// `/launch`: turns the one-use code of a launch address into the session cookie.
 Reply handleLaunch(App& app, const Request& req);
 /// `/api/about`: the product's name and version.
 Reply handleAbout(App& app, const Request& req);

@@ -26,6 +26,11 @@ struct FolderEntry {
   bool link = false;    // a symbolic link (or junction), whatever it points to
 };
 
+// Links on Windows are every name-surrogate reparse point: symbolic links and
+// junctions (mount points) alike. The Windows backend lists a junction as a
+// link and not as a folder, though it carries the directory attribute, and
+// resolvedPath follows junctions as it follows symbolic links.
+
 /// The entries of a folder, in no particular order, without "." and "..";
 /// nothing when the folder cannot be listed.
 std::optional<std::vector<FolderEntry>> listFolder(const std::string& path);
@@ -38,5 +43,13 @@ struct FileDetails {
 /// Details of what the path names, links followed; nothing when they cannot be
 /// read (missing, vanished, a link to nowhere, no permission).
 std::optional<FileDetails> fileDetails(const std::string& path);
+
+/// The absolute path of what `path` names with every link along it followed,
+/// written as this system writes paths, without "." or ".." elements; nothing when
+/// there is nothing there (missing, a link to nowhere, a loop, no permission).
+/// Windows: the final path of a handle opened with FILE_FLAG_BACKUP_SEMANTICS
+/// and reparse points followed (GetFinalPathNameByHandleW, FILE_NAME_NORMALIZED
+/// | VOLUME_NAME_DOS), without its "\\?\" prefix ("\\?\UNC\" becomes "\\").
+std::optional<std::string> resolvedPath(const std::string& path);
 
 }  // namespace talverine::platform

@@ -15,6 +15,9 @@ Status makeDirs(const std::string& path);
 /// owner-only (0600), flushed to disk and renamed over the target, so a crash
 /// leaves either the old or the new content.
 Status writeFileWhole(const std::string& path, std::string_view data);
+/// Removes what writeFileWhole(`path`) leaves behind when the program ends
+/// in the middle of a write: its temporary siblings. Nothing else is touched.
+void removeWriteLeftovers(const std::string& path);
 /// Appends text in one write to a file opened in append mode (created 0600).
 Status appendToFile(const std::string& path, std::string_view text);
 /// Removes a file; one that is not there counts as removed.

@@ -12,7 +12,7 @@ namespace talverine::platform {
 
 struct NetworkInterface {
   std::string name;
-  bool up = false;
+  bool up = false;  // operational: enabled and connected (a carrier on Linux)
   bool loopback = false;
   int addressCount = 0;  // IPv4 and IPv6 addresses
 };

@@ -11,8 +11,7 @@
 namespace talverine::platform {
 
 /// Starts a program without waiting for it.
-Status startDetached(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& workDir = {});
+Status startDetached(const std::string& program, const std::vector<std::string>& args, const std::string& workDir = {});
 
 struct DetachedOutcome {
   std::optional<int> exitCode;  // its exit status, when it ended within the wait
@@ -40,6 +39,10 @@ RunOutcome runHidden(const std::string& program, const std::vector<std::string>&
 bool isExecutableFile(const std::string& path);
 /// The full path of a program found on the search path, empty if none.
 std::string findOnPath(const std::string& name);
+/// The full path of a program installed in the system's own program folders,
+/// empty if none; the search path of the user's session, which any program
+/// of the session may change, plays no part.
+std::string systemProgram(const std::string& name);
 /// This process's id.
 int currentProcessId();
 

@@ -15,4 +15,8 @@ struct ProviderHealth {
 
 ProviderHealth securityProviderHealth(uint32_t provider);
 
+/// Whether a resident virus scanner (the ClamAV daemon on Linux) runs, so that
+/// a scan can be asked of it instead of loading the signatures a second time.
+bool residentScannerRunning();
+
 }  // namespace talverine::platform

@@ -17,6 +17,7 @@ struct DiskSpace {
   uint64_t freeBytes = 0;  // available to this user
   uint64_t totalBytes = 0;
   std::string error;
+  std::string place;  // what was measured, as the system names it: "C:", "/home"
 };
 
 /// Cumulative processor times; kernel time includes idle time.
@@ -28,7 +29,9 @@ struct SystemTimes {
 };
 
 MemoryStatus memoryStatus();
-/// The system drive (C:\ on Windows; the file system of the user's home folder elsewhere).
+/// The system drive (C:\ on Windows). On Linux, the file system of the user's
+/// home folder, or "/" when that is a separate one and fuller (a full "/"
+/// stops updates) or when the home cannot be measured.
 DiskSpace diskSpace();
 SystemTimes systemTimes();
 

@@ -1,5 +1,6 @@
 #include "profile/history.h"
 
+#include <nlohmann/json.hpp>
 #include <mutex>
 
 #include "core/json_body.h"
@@ -65,7 +66,7 @@ std::string historyPath(const std::string& dataDir) {
 History loadHistory(const std::string& dataDir) {
   const auto text = platform::readFileText(historyPath(dataDir));
   if (!text) return std::nullopt;
-  const auto value = parseFirstJsonValue(*text);
+  const auto value = parseJsonDocument(*text);
   if (!value || !value->is_array()) return std::nullopt;
   std::vector<HistoryEntry> entries;
   for (const auto& item : *value) {

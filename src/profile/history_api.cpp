@@ -1,6 +1,7 @@
 #include "profile/history_api.h"
 
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "profile/profile_store.h"
 

@@ -1,6 +1,7 @@
 #include "profile/profile_api.h"
 
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "core/local_log.h"
 #include "profile/profile_store.h"

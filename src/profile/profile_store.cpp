@@ -1,5 +1,9 @@
 #include "profile/profile_store.h"
 
+#include <algorithm>
+#include <array>
+#include <nlohmann/json.hpp>
+#include <string_view>
 #include "platform/files.h"
 
 namespace talverine {
@@ -46,7 +50,7 @@ std::string profilePath(const std::string& dataDir) {
 Profile loadProfile(const std::string& dataDir) {
   const auto text = platform::readFileText(profilePath(dataDir));
   if (!text) return Profile{};
-  const auto value = parseFirstJsonValue(*text);
+  const auto value = parseJsonDocument(*text);
   if (!value) return Profile{};
   const auto read = profileFromJson(*value);
   if (!read) return Profile{};

@@ -1,19 +1,22 @@
 #include "security/quick_scan.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "core/personal_folders.h"
 #include "core/text.h"
 #include "platform/dir_walk.h"
 #include "platform/env.h"
 #include "platform/files.h"
+#include "platform/process.h"
+#include "platform/security_center.h"
 
 namespace talverine {
 namespace {
 
 constexpr std::string_view kZeroTime = "0001-01-01T00:00:00Z";
 constexpr std::string_view kDefenderProgram = "MpCmdRun.exe";
-// ClamAV's command-line scanner reports a detection with this status.
+// ClamAV's scanners (clamscan, clamdscan) report a detection with this status.
 constexpr int kClamscanFound = 1;
 
 nlohmann::ordered_json timeJson(const std::optional<TimePoint>& t) {
@@ -67,19 +70,28 @@ std::string defenderScannerPath() {
   return {};
 }
 
-std::optional<ScannerCommand> findQuickScanner() {
+QuickScanner findQuickScanner() {
   if (std::string defender = defenderScannerPath(); !defender.empty()) {
-    return ScannerCommand{std::move(defender), {"-Scan", "-ScanType", "1"}, std::nullopt};
+    return {ScannerCommand{std::move(defender), {"-Scan", "-ScanType", "1"}, std::nullopt}, {}};
   }
-  std::string clamscan = platform::findOnPath("clamscan");
-  if (clamscan.empty()) return std::nullopt;
+  // The running daemon holds the signatures already: clamdscan hands it each
+  // file open (--fdpass), so it may read what only the user can.
+  std::vector<std::string> args;
+  std::string program;
+  if (platform::residentScannerRunning()) program = platform::systemProgram("clamdscan");
+  if (!program.empty()) {
+    args = {"--fdpass", "--infected", "--"};
+  } else {
+    program = platform::systemProgram("clamscan");
+    args = {"--recursive", "--infected", "--"};
+  }
+  if (program.empty()) return {std::nullopt, kScanUnavailable};
   // The user's own folders: where a harmful download or attachment usually lands.
   const std::vector<std::string> folders = knownSearchRoots();
-  if (folders.empty()) return std::nullopt;
+  if (folders.empty()) return {std::nullopt, kScanNoFolders};
   // "--" keeps a folder whose name begins with a dash from reading as an option.
-  std::vector<std::string> args = {"--recursive", "--infected", "--"};
   args.insert(args.end(), folders.begin(), folders.end());
-  return ScannerCommand{std::move(clamscan), std::move(args), kClamscanFound};
+  return {ScannerCommand{std::move(program), std::move(args), kClamscanFound}, {}};
 }
 
 std::string_view scanOutcomeMessage(const platform::RunOutcome& run, const ScannerCommand& scanner) {

@@ -3,8 +3,8 @@
 // told to the user, and the state the window polls.
 
 #include <chrono>
+#include <nlohmann/json_fwd.hpp>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +22,9 @@ inline constexpr std::string_view kScanRunning = "Analyse rapide en cours. Vous 
 inline constexpr std::string_view kScanUnavailable =
     "L’analyse rapide intégrée n’est pas disponible avec la protection installée sur ce PC. Le contrôle de l’état "
     "général reste disponible dans Talverine.";
+inline constexpr std::string_view kScanNoFolders =
+    "L’analyse rapide est installée, mais je ne trouve aucun de vos dossiers personnels à analyser sur ce PC. Le "
+    "contrôle de l’état général reste disponible dans Talverine.";
 inline constexpr std::string_view kScanFinished =
     "Analyse rapide terminée. Je vous conseille de relancer maintenant le contrôle « J’ai peur d’avoir un virus » "
     "pour relire l’état de protection.";
@@ -53,9 +56,9 @@ nlohmann::ordered_json toJson(const SecurityScanState& state);
 struct SecurityScan {
   explicit SecurityScan(std::string dataDir) : dataDir(std::move(dataDir)) {}
 
-  const std::string dataDir;  // where its end is logged
+  const std::string dataDir;                          // where its end is logged
   std::chrono::milliseconds limit = kQuickScanLimit;  // tests shorten it
-  std::mutex scanMu;  // guards `state`; never held together with the profile's lock
+  std::mutex scanMu;                                  // guards `state`; never held together with the profile's lock
   SecurityScanState state;
 };
 
@@ -73,10 +76,17 @@ struct ScannerCommand {
 /// up afresh on every call.
 std::string defenderScannerPath();
 
-/// The quick scan to run: Defender's when present, else ClamAV's clamscan (on
-/// the search path) over the user's personal folders (those the file search
-/// knows); nothing when neither is, or when no personal folder exists.
-std::optional<ScannerCommand> findQuickScanner();
+struct QuickScanner {
+  std::optional<ScannerCommand> command;  // the scan to run, when one can
+  std::string_view unavailable;           // else what the user is told
+};
+
+/// The quick scan to run: Defender's when present; else ClamAV's over the
+/// user's personal folders (those the file search knows), through the
+/// running daemon (clamdscan) or on its own (clamscan), both taken from the
+/// system's program folders. Nothing when there is no scanner, or no
+/// personal folder to scan.
+QuickScanner findQuickScanner();
 
 /// The message for a scanner's end: too long when the limit was reached; the
 /// signal when it failed and its output (lower-cased) holds "threat" or

@@ -1,6 +1,7 @@
 #include "security/security_scan_api.h"
 
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <system_error>
 #include <thread>
 
@@ -32,7 +33,7 @@ SecurityScanState currentState(SecurityScan& scan) {
   }
   // Never asked: say whether a scan could run, without remembering it.
   if (!state.running && state.message.empty()) {
-    state.available = findQuickScanner().has_value();
+    state.available = findQuickScanner().command.has_value();
     state.message = kScanIdle;
   }
   return state;
@@ -44,11 +45,12 @@ SecurityScanState startScan(SecurityScan& scan) {
   {
     std::lock_guard lock(scan.scanMu);
     if (scan.state.running) return scan.state;
-    scanner = findQuickScanner();
+    QuickScanner found = findQuickScanner();
+    scanner = std::move(found.command);
     if (scanner) {
       scan.state = {true, true, now(), std::nullopt, std::string(kScanRunning)};
     } else {
-      scan.state = {false, false, std::nullopt, std::nullopt, std::string(kScanUnavailable)};
+      scan.state = {false, false, std::nullopt, std::nullopt, std::string(found.unavailable)};
     }
     answer = scan.state;
   }

@@ -1,6 +1,7 @@
 #include "update/update_api.h"
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "core/local_log.h"
@@ -24,29 +25,28 @@ constexpr auto kQuitDelay = std::chrono::milliseconds(900);
 }  // namespace
 
 Reply handleUpdateCheck(const HttpsClient& client, const Settings& settings, const Request&) {
-  const ManifestFetch fetched = fetchUpdateInfo(client, settings);
+  const Expected<UpdateInfo> fetched = fetchUpdateInfo(client, settings);
   // Keys in sorted order, as for every free-form answer; `update` keeps its field order.
   nlohmann::ordered_json out;
-  out["available"] = fetched.error.empty() && versionGreater(fetched.info.version, kVersion);
+  out["available"] = fetched && versionGreater(fetched->version, kVersion);
   out["current"] = kVersion;
-  if (fetched.error.empty()) out["update"] = updateInfoJson(fetched.info);
+  if (fetched) out["update"] = updateInfoJson(*fetched);
   return jsonReply(out);
 }
 
 Reply handleUpdateInstall(const HttpsClient& client, const Settings& settings, const std::string& dataDir,
                           std::function<void()> closeProgram, const Request& req) {
   if (req.method != "POST") return methodNotAllowed();
-  const ManifestFetch fetched = fetchUpdateInfo(client, settings);
-  if (!fetched.error.empty()) return jsonReply(nlohmann::json{{"ok", false}, {"message", kCheckFailed}});
-  if (!versionGreater(fetched.info.version, kVersion)) {
+  const Expected<UpdateInfo> fetched = fetchUpdateInfo(client, settings);
+  if (!fetched) return jsonReply(nlohmann::json{{"ok", false}, {"message", kCheckFailed}});
+  if (!versionGreater(fetched->version, kVersion)) {
     return jsonReply(nlohmann::json{{"ok", true}, {"message", kUpToDate}, {"current", kVersion}});
   }
-  if (const Status launched = downloadVerifyAndLaunchUpdate(settings, dataDir, fetched.info); !launched) {
+  if (const Status launched = downloadVerifyAndLaunchUpdate(settings, dataDir, *fetched); !launched) {
     writeLocalLog(dataDir, "échec mise à jour: " + launched.error());
     return jsonReply(nlohmann::json{{"ok", false}, {"message", kPreparationFailed}});
   }
-  Reply answer =
-      jsonReply(nlohmann::json{{"ok", true}, {"message", kInstallerStarted}, {"version", fetched.info.version}});
+  Reply answer = jsonReply(nlohmann::json{{"ok", true}, {"message", kInstallerStarted}, {"version", fetched->version}});
   // The installer waits for this process to end.
   std::thread([closeProgram = std::move(closeProgram)] {
     std::this_thread::sleep_for(kQuitDelay);

@@ -1,5 +1,7 @@
 #include "update/update_info.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/json_body.h"
 #include "core/support_site.h"
 
@@ -17,7 +19,7 @@ nlohmann::ordered_json updateInfoJson(const UpdateInfo& info) {
   return out;
 }
 
-ManifestFetch fetchUpdateInfo(const HttpsClient& client, const Settings& settings) {
+Expected<UpdateInfo> fetchUpdateInfo(const HttpsClient& client, const Settings& settings) {
   int status = 0;
   std::string body;
   const ResponseReader reader{
@@ -31,19 +33,19 @@ ManifestFetch fetchUpdateInfo(const HttpsClient& client, const Settings& setting
       },
   };
   const ExchangeOutcome exchange = client.get(supportUrl(settings, kManifestPath), reader);
-  if (!exchange.error.empty()) return {{}, exchange.error};
-  if (status != 200) return {{}, "http " + std::to_string(status)};
+  if (!exchange.error.empty()) return Error{exchange.error};
+  if (status != 200) return Error{"http " + std::to_string(status)};
   const auto value = parseFirstJsonValue(body);
-  if (!value) return {{}, std::string(kNotJson)};
-  ManifestFetch out;
+  if (!value) return Error{std::string(kNotJson)};
+  UpdateInfo info;
   const bool typed = JsonFields(*value)
-                         .text("version", out.info.version)
-                         .text("url", out.info.url)
-                         .text("sha256", out.info.sha256)
-                         .text("notes", out.info.notes)
+                         .text("version", info.version)
+                         .text("url", info.url)
+                         .text("sha256", info.sha256)
+                         .text("notes", info.notes)
                          .ok();
-  if (!typed) return {{}, std::string(kNotJson)};
-  return out;
+  if (!typed) return Error{std::string(kNotJson)};
+  return info;
 }
 
 }  // namespace talverine

@@ -1,11 +1,12 @@
 #pragma once
 // The update manifest published on the support site, and its fetching.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "core/https_client.h"
 #include "core/settings.h"
+#include "platform/expected.h"
 
 namespace talverine {
 
@@ -19,13 +20,8 @@ struct UpdateInfo {
 /// The record as the program writes it: `notes` left out when empty.
 nlohmann::ordered_json updateInfoJson(const UpdateInfo& info);
 
-struct ManifestFetch {
-  UpdateInfo info;
-  std::string error;  // empty when the manifest was read
-};
-
 /// GETs the manifest with `client` and reads the first JSON value of the
 /// first 65536 bytes of a status-200 answer. Logs nothing.
-ManifestFetch fetchUpdateInfo(const HttpsClient& client, const Settings& settings);
+Expected<UpdateInfo> fetchUpdateInfo(const HttpsClient& client, const Settings& settings);
 
 }  // namespace talverine

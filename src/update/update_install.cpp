@@ -20,7 +20,6 @@ namespace talverine {
 namespace {
 
 constexpr uint64_t kInstallerLimit = 83'886'080;
-constexpr auto kDownloadTimeout = std::chrono::seconds(90);
 constexpr int kDownloadRedirects = 2;
 
 constexpr std::string_view kNoUpdate = "aucune mise à jour";
@@ -117,7 +116,7 @@ Status downloadVerifyAndLaunch(const Settings& settings, const std::string& data
 
   InstallerDownload download{partPath};
   const HttpsClient client(
-      {kDownloadTimeout, RedirectPolicy{kDownloadRedirects, settings.supportHost}, settings.extraCaFile});
+      {settings.updateDownloadTimeout, RedirectPolicy{kDownloadRedirects, settings.supportHost}, settings.extraCaFile});
   const ExchangeOutcome exchange = client.get(address, {[&](const ResponseHead& h) { return download.head(h); },
                                                         [&](std::string_view piece) { return download.body(piece); }});
   if (!exchange.headArrived) return refused(kDownloadImpossible);

@@ -58,6 +58,36 @@ test("the update banner shows what the support site offers, and nothing when it 
   }
 });
 
+test("the banner leaves the footer free at 380 px and can be set aside for the session", async (t) => {
+  // The program offers only what the support site publishes: the offer here is the page's.
+  const checks = [];
+  const { page } = await windowFor(t, browser(), {
+    profile: {},
+    width: 380,
+    height: 700,
+    prepare: (p) =>
+      standIn(p, "/api/update/check", () => {
+        checks.push(1);
+        return { available: true, update: { version: "0.7.0", notes: "Lecture plus claire." } };
+      }),
+  });
+  await waitForText(page, "#update-title", OFFERED);
+  await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+  await sleep(300);
+  const [footer, banner] = await page.evaluate(() =>
+    [".footer", "#update-banner"].map((selector) => document.querySelector(selector).getBoundingClientRect().toJSON()),
+  );
+  assert.ok(footer.bottom <= banner.top, `the footer (to ${footer.bottom}) stays above the banner (from ${banner.top})`);
+
+  await page.click("#update-later-button");
+  assert.equal(await isShown(page, "#update-banner"), false);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "free-text");
+  await page.reload();
+  await page.waitForLoadState("networkidle");
+  assert.equal(await isShown(page, "#update-banner"), false, "not offered again in this window");
+  assert.equal(checks.length, 1);
+});
+
 /** Records the banner button's text and state each time the page changes them. */
 function watchUpdateButton() {
   window.buttonStates = [];
@@ -282,6 +312,13 @@ test("an ending scan brings the virus diagnosis 700 ms after the poll that saw i
   await page.clock.runFor(1);
   await waitForResult(page, "Diagnostic virus");
   assert.deepEqual(keys, ["slow", "virus"]);
+  // The scan's closing words stay under the diagnosis they point to.
+  await waitForText(
+    page,
+    "#action-status",
+    "Analyse rapide terminée. Je vous conseille de relancer maintenant le contrôle « J’ai peur d’avoir un virus » " +
+      "pour relire l’état de protection.",
+  );
   assert.equal(polls.length, 2);
   assert.deepEqual(scanner.runs(), [`${scanner.program} -Scan -ScanType 1`]);
 });
@@ -335,11 +372,14 @@ function listenToSpeech() {
 
 const FULL = answer({
   title: "Ordinateur lent",
-  summary: "Le processeur travaille beaucoup",
+  summary: "Le processeur travaille beaucoup.",
   profileHint: "Comme un moteur qui tourne trop vite",
-  why: "Un programme occupe la machine",
-  how: "Fermez les fenêtres inutiles",
-  steps: [{ title: "Première étape", text: "Fermez une fenêtre." }],
+  why: "Un programme occupe la machine !",
+  how: "",
+  steps: [
+    { title: "Première étape", text: "Fermez une fenêtre." },
+    { title: "Deuxième étape.", text: "Attendez un peu" },
+  ],
   checks: [{ label: "Processeur", detail: "95 %", status: "bad" }],
 });
 
@@ -359,20 +399,31 @@ test("with the voice on, a result is read in full and the loading notice never",
   assert.equal(await isShown(page, "#speak-button"), false);
   await waitForResult(page, "Ordinateur lent");
   assert.equal(await isShown(page, "#speak-button"), true);
-  const said = {
+  // The guided steps stand in for the how text (the program empties it), so
+  // the step on screen is read as what to do; a text that already ends a
+  // sentence gets no second full stop.
+  const said = (step) => ({
     text:
       "Ordinateur lent. Le processeur travaille beaucoup. Avec vos repères : Comme un moteur qui tourne trop vite. " +
-      "Pourquoi : Un programme occupe la machine. Que faire : Fermez les fenêtres inutiles",
+      "Pourquoi : Un programme occupe la machine ! Que faire : " + step,
     lang: "fr-FR",
-  };
+  });
+  const first = said("Première étape. Fermez une fenêtre.");
   await page.waitForFunction(() => window.spoken.length === 2);
-  assert.deepEqual(await page.evaluate(() => window.spoken), ["cancel", said]);
+  assert.deepEqual(await page.evaluate(() => window.spoken), ["cancel", first]);
 
   await page.click("#speak-button");
-  assert.deepEqual(await page.evaluate(() => window.spoken), ["cancel", said, "cancel", said]);
+  assert.deepEqual(await page.evaluate(() => window.spoken), ["cancel", first, "cancel", first]);
+  await page.click("#guided-step-button");
+  await page.click("#speak-button");
+  assert.deepEqual((await page.evaluate(() => window.spoken)).slice(4), ["cancel", said("Deuxième étape. Attendez un peu")]);
 });
 
-test("without speech synthesis the notice for it appears once and stays", async (t) => {
+// Before, the notice for unavailable reading replaced the answer 250 ms after
+// it appeared, so the answer itself was lost. The answer now stays and the
+// notice goes to the status line, once for the automatic reading and again
+// at each press of "🔊 Écouter".
+test("without speech synthesis the answer stays and the status line says why nothing is heard", async (t) => {
   const { page } = await windowFor(t, browser(), {
     profile: { voice: true },
     prepare: async (p) => {
@@ -387,17 +438,20 @@ test("without speech synthesis the notice for it appears once and stays", async 
       await standIn(p, "/api/diagnose", FULL);
     },
   });
+  const unavailable =
+    "La lecture à voix haute n’est pas disponible dans cette fenêtre. Vous pouvez continuer à lire normalement.";
   await page.click('.situation[data-key="slow"]');
-  await waitForResult(page, "La lecture à voix haute n’est pas disponible ici");
+  await waitForText(page, "#action-status", unavailable);
   await sleep(1000);
-  assert.deepEqual(await page.evaluate(() => window.titles), [
-    "Je vérifie…",
-    "Ordinateur lent",
-    "La lecture à voix haute n’est pas disponible ici",
-  ]);
-  assert.equal(await text(page, "#result-summary"), "Vous pouvez continuer à lire normalement.");
-  assert.equal(
-    await text(page, "#result-how"),
-    "La lecture à voix haute n’est pas disponible dans cette fenêtre. Vous pouvez continuer à lire normalement.",
-  );
+  assert.deepEqual(await page.evaluate(() => window.titles), ["Je vérifie…", "Ordinateur lent"]);
+  assert.equal(await text(page, "#result-summary"), "Le processeur travaille beaucoup.");
+  assert.equal(await isShown(page, "#guided-steps"), true);
+
+  await page.click('.situation[data-key="slow"]');
+  await waitForResult(page, "Ordinateur lent");
+  await sleep(600);
+  assert.equal(await text(page, "#action-status"), "", "the automatic reading says it once");
+  await page.click("#speak-button");
+  assert.equal(await text(page, "#action-status"), unavailable);
+  assert.equal(await text(page, "#result-title"), "Ordinateur lent");
 });

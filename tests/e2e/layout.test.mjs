@@ -56,3 +56,29 @@ test("every hidden region takes no room, whatever its own display rule", async (
     assert.ok(hiddenAtLoad.includes(id), id);
   }
 });
+
+// The window opens at about 1050 × 750 on a 1366 × 768 laptop; at every width
+// the preferences' lists show each of their choices whole, not cut mid-word.
+test("every choice of the preferences' lists reads whole at every width", async (t) => {
+  const { page } = await windowFor(t, browser(), { width: 1050, height: 750 });
+  await page.locator("#onboarding").waitFor();
+  for (const [width, height] of [[1050, 750], [1280, 900], [900, 700], [600, 800], [380, 700]]) {
+    await page.setViewportSize({ width, height });
+    const cut = await page.evaluate(() => {
+      const measure = document.createElement("canvas").getContext("2d");
+      const found = [];
+      for (const select of document.querySelectorAll("#onboarding select")) {
+        const style = getComputedStyle(select);
+        measure.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+        // The list's arrow takes about 24 pixels of its inner width.
+        const room = select.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 24;
+        for (const option of select.options) {
+          const needed = measure.measureText(option.textContent).width;
+          if (needed > room) found.push(`${option.textContent} (${Math.ceil(needed)} > ${Math.floor(room)})`);
+        }
+      }
+      return found;
+    });
+    assert.deepEqual(cut, [], `${width} × ${height}`);
+  }
+});

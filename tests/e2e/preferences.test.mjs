@@ -62,10 +62,12 @@ test("a first run opens the dialog, which cannot be closed before the preference
   await page.selectOption("#analogy-choice", "garden");
   await page.click("#close-settings-button");
   assert.equal(await isShown(page, "#onboarding"), false);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "settings-button", "the focus goes back");
   await page.click("#settings-button");
   assert.equal(await page.inputValue("#analogy-choice"), "mechanic", "unsaved changes are dropped");
   await page.keyboard.press("Escape");
   assert.equal(await isShown(page, "#onboarding"), false);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "settings-button");
 
   // The next start finds the saved profile: no dialog, the same page.
   await page.reload();
@@ -102,17 +104,39 @@ test("saving re-runs the last diagnosis 120 ms later, but not after going back h
   assert.equal(await isShown(page, "#result-panel"), false);
 });
 
-test("a failed save keeps the dialog open with a notice, and the dialog can then be closed", async (t) => {
+// The notice of a failed save used to go to the result panel, behind the
+// dialog that stays open: the user saw nothing. It is now said in the dialog.
+test("a failed save is said inside the dialog, which can then be closed", async (t) => {
+  let refuse = true;
   const { page } = await windowOn(t, {
     prepare: (p) =>
-      standIn(p, "/api/profile", (request) => (request.method() === "POST" ? new Error("Données invalides") : {})),
+      p.route("**/api/profile", (route) =>
+        route.request().method() === "POST" && refuse
+          ? route.fulfill({ status: 400, contentType: "text/plain; charset=utf-8", body: "Données invalides" })
+          : route.fallback(),
+      ),
   });
   await page.click("#start-button");
-  await waitForResult(page, "Je n’ai pas pu enregistrer vos préférences");
+  await waitForText(page, "#settings-error-title", "Je n’ai pas pu enregistrer vos préférences");
+  assert.equal(
+    await text(page, "#settings-error-text"),
+    "Vous pouvez utiliser le Talverine quand même. Réessayez depuis le bouton ⚙️. Rien n’a été modifié sur votre ordinateur.",
+  );
+  const [error, dialog] = await page.evaluate(() =>
+    ["settings-error", "onboarding"].map((id) => document.getElementById(id).getBoundingClientRect().toJSON()),
+  );
+  assert.ok(error.height > 0 && error.top >= dialog.top && error.bottom <= dialog.bottom, "in the dialog");
   assert.equal(await isShown(page, "#onboarding"), true);
+  assert.equal(await isShown(page, "#result-panel"), false, "nothing behind the dialog");
   assert.equal(await text(page, "#start-button"), "Enregistrer mes préférences");
   assert.equal(await page.isEnabled("#start-button"), true);
-  assert.equal(await text(page, "#result-how"), "Réessayez depuis le bouton ⚙️. Rien n’a été modifié sur votre ordinateur.");
+
+  // A later save that succeeds takes the failure away with the dialog.
+  refuse = false;
+  await page.click("#start-button");
+  await page.locator("#onboarding").waitFor({ state: "hidden" });
+  await page.click("#settings-button");
+  assert.equal(await isShown(page, "#settings-error"), false);
   await page.click("#close-settings-button");
   assert.equal(await isShown(page, "#onboarding"), false);
 });

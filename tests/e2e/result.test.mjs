@@ -3,6 +3,7 @@
 
 import assert from "node:assert/strict";
 import { test } from "node:test";
+import { setTimeout as sleep } from "node:timers/promises";
 import { sharedBrowser, standIn, windowFor } from "./support/talverine.mjs";
 import { answer, isShown, text, waitForResult, waitForText } from "./support/page.mjs";
 
@@ -122,6 +123,7 @@ test("guided steps come one at a time; a step's wait counts down on its first pr
   assert.equal(await text(page, button), "Étapes terminées");
   assert.equal(await page.isDisabled(button), true);
   assert.equal(await text(page, "#action-status"), "Vous pouvez maintenant choisir la suite juste en dessous.");
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), "Recontrôler Internet", "the focus goes on to the next choice");
 
   // A wait belongs to its step: another answer stops it.
   await show(walk);
@@ -150,6 +152,11 @@ test("in accompanied mode the actions wait for the last step and the technical d
   await page.click("#guided-step-button");
   assert.equal(await isShown(page, "#result-actions"), true);
   assert.equal(await text(page, "#action-status"), "Vous pouvez maintenant choisir la suite juste en dessous.");
+  // The sentence points below: it stands above the buttons it speaks of.
+  const [said, row] = await page.evaluate(() =>
+    ["action-status", "result-actions"].map((id) => document.getElementById(id).getBoundingClientRect().toJSON()),
+  );
+  assert.ok(said.bottom <= row.top, "the sentence stands above the buttons");
 
   await show(answer({ title: "Sans actions", steps }));
   await page.click("#guided-step-button");
@@ -212,7 +219,7 @@ test("checks show a mark per status and charts are drawn on their bounds", async
         head: [...card.querySelectorAll(".diagnostic-chart-head > *")].map((n) => n.textContent),
         name: svg.getAttribute("aria-label"),
         role: svg.getAttribute("role"),
-        labels: [...svg.querySelectorAll(".chart-axis-label")].map((n) => n.textContent),
+        labels: [...card.querySelectorAll(".chart-axis-label")].map((n) => n.textContent),
         dots: [...svg.querySelectorAll(".chart-dot")].map((d) => [Number(d.getAttribute("cx")), Number(d.getAttribute("cy"))]),
         line: svg.querySelector(".chart-line").getAttribute("points"),
         grid: [...svg.querySelectorAll(".chart-grid")].map((l) => l.getAttribute("y1")),
@@ -263,12 +270,130 @@ test("a real slowness diagnosis is drawn with its checks and percent charts on 0
   await page.click('.situation[data-key="slow"]');
   await waitForResult(page);
   assert.ok((await page.locator(".result-check").count()) >= 2);
-  const percentLabels = await page.$$eval(".diagnostic-chart svg", (all) =>
+  const percentLabels = await page.$$eval(".diagnostic-chart", (all) =>
     all
-      .filter((svg) => svg.getAttribute("aria-label").endsWith("%"))
-      .map((svg) => [...svg.querySelectorAll(".chart-axis-label")].map((n) => n.textContent)),
+      .filter((card) => card.querySelector("svg").getAttribute("aria-label").endsWith("%"))
+      .map((card) => [...card.querySelectorAll(".chart-axis-label")].map((n) => n.textContent)),
   );
   assert.ok(percentLabels.length >= 2, "processor and memory charts");
   for (const labels of percentLabels) assert.deepEqual(labels, ["0%", "100%"]);
   assert.equal(await isShown(page, "#diagnostic-share"), true);
+});
+
+test("an answer takes the focus on its title, in view; the end of the steps gives it to the next choice", async (t) => {
+  const { page, show } = await resultWindow(t, { profile: { digitalEase: "accompanied" } });
+  const focused = () =>
+    page.evaluate(() => {
+      const node = document.activeElement;
+      const box = node.getBoundingClientRect();
+      return { id: node.id || node.textContent, inView: box.top >= 0 && box.bottom <= window.innerHeight };
+    });
+  await page.focus('.situation[data-key="slow"]');
+  await show(answer({ title: "Sans étapes", actions: [{ label: "Suite", kind: "diagnose", value: "slow" }] }));
+  await page.waitForFunction(() => document.activeElement.id === "result-title");
+  await sleep(700);
+  assert.deepEqual(await focused(), { id: "result-title", inView: true });
+
+  const steps = [{ title: "Une étape", text: "Faites ceci." }];
+  await show(answer({ title: "Avec étapes", steps, actions: [{ label: "Suite", kind: "diagnose", value: "slow" }] }));
+  await page.click("#guided-step-button");
+  await sleep(700);
+  assert.deepEqual(await focused(), { id: "Suite", inView: true });
+
+  await show(answer({ title: "Étapes seules", steps }));
+  await page.click("#guided-step-button");
+  assert.equal((await focused()).id, "again-button", "with no choice left, back home is next");
+});
+
+test("a step hint that repeats the answer's comparison is not shown twice", async (t) => {
+  const { page, show } = await resultWindow(t);
+  const comparison = "Comme un moteur qui doit faire trop de choses en même temps.";
+  const steps = [
+    { title: "Une", text: "Faites ceci.", hint: "Repère utile : " + comparison },
+    { title: "Deux", text: "Puis cela.", hint: "Gardez le câble branché." },
+  ];
+  await show(answer({ title: "Avec repères", profileHint: comparison, steps }));
+  assert.equal(await isShown(page, "#profile-hint-box"), true);
+  assert.equal(await isShown(page, "#guided-step-hint"), false);
+  await page.click("#guided-step-button");
+  assert.equal(await text(page, "#guided-step-hint"), "Gardez le câble branché.");
+  assert.equal(await isShown(page, "#guided-step-hint"), true);
+  await show(answer({ title: "Sans repères", steps }));
+  assert.equal(await isShown(page, "#guided-step-hint"), true, "without the comparison box the hint shows");
+});
+
+test("chart labels stay legible at 380 and 1280 pixels, and a single value shows a mark", async (t) => {
+  const { page, show } = await resultWindow(t);
+  await show(
+    answer({
+      title: "Deux courbes",
+      charts: [
+        { title: "Processeur", unit: "%", values: [20, 80, 40] },
+        { title: "Une mesure", unit: "ms", values: [42] },
+      ],
+    }),
+  );
+  for (const width of [380, 1280]) {
+    await page.setViewportSize({ width, height: 900 });
+    const measured = await page.$$eval(".diagnostic-chart", (cards) =>
+      cards.map((card) => ({
+        // The size as drawn: a label scaled down with the drawing would keep
+        // its declared size but not its height on screen.
+        labels: [...card.querySelectorAll(".chart-axis-label")].map((n) =>
+          Math.min(parseFloat(getComputedStyle(n).fontSize), n.getBoundingClientRect().height),
+        ),
+        dots: [...card.querySelectorAll(".chart-dot")].map((dot) => dot.getBoundingClientRect().width),
+        line: parseFloat(getComputedStyle(card.querySelector(".chart-line")).strokeWidth),
+      })),
+    );
+    for (const { labels, dots } of measured) {
+      assert.equal(labels.length, 2);
+      for (const size of labels) assert.ok(size >= 11, `labels at ${size} px at ${width} px`);
+      for (const size of dots) assert.ok(size >= 4, `a dot ${size} px wide at ${width} px`);
+    }
+    assert.ok(measured[1].dots[0] >= 8, `the single value's mark is ${measured[1].dots[0]} px wide at ${width} px`);
+  }
+});
+
+test("the keyboard alone walks a whole diagnosis with its steps and their wait", async (t) => {
+  const { page, show } = await resultWindow(t, { clock: true });
+  await page.clock.pauseAt(Date.now() + 60_000);
+  const walk = answer({
+    title: "On redémarre la box ensemble",
+    actions: [{ label: "Recontrôler Internet", kind: "diagnose", value: "internet" }],
+    steps: [
+      { title: "Repérez la box", text: "C’est le boîtier du fournisseur." },
+      { title: "Débranchez-la", text: "Retirez la prise.", waitSeconds: 3 },
+    ],
+  });
+  await show(walk);
+  await page.evaluate(() => document.activeElement.blur());
+  await page.focus('.situation[data-key="internet"]');
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.activeElement.id === "result-title");
+  const tabTo = async (id) => {
+    for (let i = 0; i < 40 && (await page.evaluate(() => document.activeElement.id)) !== id; i += 1) {
+      await page.keyboard.press("Tab");
+    }
+    assert.equal(await page.evaluate(() => document.activeElement.id), id);
+  };
+  await tabTo("guided-step-button");
+  await page.keyboard.press("Space");
+  assert.equal(await text(page, "#guided-step-count"), "Étape 2 sur 2");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "guided-step-button");
+  await page.keyboard.press("Enter");
+  assert.equal(await text(page, "#guided-step-button"), "Attendez 3 s");
+  await page.clock.runFor(3000);
+  assert.equal(await text(page, "#guided-step-button"), "Continuer");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "guided-step-button", "the focus comes back after the wait");
+  await page.keyboard.press("Enter");
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), "Recontrôler Internet");
+  const ring = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+  assert.equal(ring, "solid", "a visible focus ring");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.activeElement.id === "result-title");
+  await tabTo("again-button");
+  await page.keyboard.press("Enter");
+  assert.equal(await isShown(page, "#result-panel"), false);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "free-text");
 });

@@ -55,7 +55,8 @@ test("the picture's size follows the checks and charts, and its name the context
   }
 });
 
-const addressOf = (page) => page.evaluate(() => new URL(resultContextUrl()));
+// The page's own module, imported again: the same instance, with its state.
+const addressOf = (page) => page.evaluate(async () => new URL((await import("/share.js")).resultContextUrl()));
 
 test("the hand-off address carries the context in key order and cuts the summary at 1400 characters", async (t) => {
   const long = answer({
@@ -68,10 +69,10 @@ test("the hand-off address carries the context in key order and cuts the summary
     profile: { analogy: "garden" },
     prepare: (p) => standIn(p, "/api/diagnose", long),
   });
-  await page.waitForFunction(() => supportSite !== "");
+  await page.waitForFunction(() => document.getElementById("version").textContent !== "");
 
   const empty = await addressOf(page);
-  const site = await page.evaluate(() => supportSite);
+  const site = (await (await page.request.get(app.origin + "/api/about")).json()).supportSite;
   assert.match(site, /^https:\/\/localhost(:\d+)?$/);
   assert.equal(`${empty.origin}${empty.pathname}`, `${site}/verifier`);
   assert.deepEqual([...empty.searchParams], [
@@ -93,7 +94,8 @@ test("the hand-off address carries the context in key order and cuts the summary
   assert.match(opened.search, /^\?source=talverine&contexte=slow&resume=Lent\+%E2%80%94\+%C3%A9\+/, "form encoding");
   await waitForText(page, "#continue-morvelan-button", "Continuer sur Morvelan");
   assert.equal(await page.isEnabled("#continue-morvelan-button"), true);
-  assert.equal(await page.textContent("#capture-status"), "");
+  // Said as the answers' own url buttons say it.
+  assert.equal(await page.textContent("#capture-status"), "Morvelan a été ouvert dans votre navigateur.");
 });
 
 test("the summary joins title, summary and the first six checks; the trade none adds no repere", async (t) => {
@@ -131,4 +133,54 @@ test("a refused hand-off says so under the box and gives the button back", async
     assert.equal(await page.textContent("#continue-morvelan-button"), "Continuer sur Morvelan");
     assert.equal(await page.isEnabled("#continue-morvelan-button"), true);
   }
+});
+
+// Notes what the page writes and dots on any canvas.
+function watchCanvas() {
+  window.drawn = [];
+  window.dots = 0;
+  const fillText = CanvasRenderingContext2D.prototype.fillText;
+  CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
+    window.drawn.push(text);
+    return fillText.call(this, text, ...rest);
+  };
+  const arc = CanvasRenderingContext2D.prototype.arc;
+  CanvasRenderingContext2D.prototype.arc = function (...args) {
+    window.dots += 1;
+    return arc.apply(this, args);
+  };
+}
+
+test("the picture carries the guided steps that stand in for the how text, and a dot for a single value", async (t) => {
+  // The program empties the how text when steps replace it.
+  const result = answer({
+    contextKey: "internet",
+    how: "",
+    steps: [
+      { title: "Repérez la box", text: "C’est le boîtier de votre fournisseur." },
+      { title: "Débranchez-la", text: "Retirez la prise, attendez 30 secondes", waitSeconds: 30 },
+    ],
+    charts: [{ title: "Temps de réponse", unit: "ms", values: [42] }],
+  });
+  const { page } = await windowFor(t, browser(), {
+    profile: {},
+    prepare: async (p) => {
+      await p.addInitScript(watchCanvas);
+      await standIn(p, "/api/diagnose", result);
+    },
+  });
+  await page.click('.situation[data-key="internet"]');
+  await waitForResult(page, result.title);
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#capture-button")]);
+  const saved = path.join(shotsDir, "picture-with-steps.png");
+  fs.mkdirSync(shotsDir, { recursive: true });
+  await download.saveAs(saved);
+  const { drawn, dots } = await page.evaluate(() => ({ drawn: window.drawn, dots: window.dots }));
+  const from = drawn.indexOf("Que faire maintenant");
+  assert.ok(from > 0, "the advice has its heading");
+  assert.deepEqual(drawn.slice(from + 1, from + 3), [
+    "1. Repérez la box. C’est le boîtier de votre fournisseur.",
+    "2. Débranchez-la. Retirez la prise, attendez 30 secondes",
+  ]);
+  assert.equal(dots, 1, "the single value is drawn as a dot");
 });

@@ -43,16 +43,13 @@ const std::vector<JsonEndpoint> kJsonEndpoints{
     {"/api/speak", "text", 200, "{\"ok\":false}\n"},
 };
 
-/// Strings no JSON text may hold: bytes that are not UTF-8, and UTF-16
-/// surrogates without their other half.
+/// Strings no JSON text may hold: bytes that are not UTF-8. (A surrogate
+/// escape without its other half is read as U+FFFD, see typed_text_test.)
 const std::vector<std::pair<std::string, std::string>> kBadStrings{
     {"byte ff", "a\xff"},
     {"overlong slash", "\xc0\xaf"},
     {"truncated sequence", "\xe2\x82"},
     {"encoded surrogate", "\xed\xa0\x80"},
-    {"lone high surrogate", "\\ud800"},
-    {"lone low surrogate", "\\udc00x"},
-    {"high surrogate then a letter", "\\ud83d\\u0041"},
 };
 
 class Abuse : public SharedAppSuite {

@@ -79,6 +79,19 @@ TEST_F(AnalyzeApi, ReassuringProfilePromisesNothingChangesExceptOnDanger) {
   EXPECT_EQ(danger.find("Rien ne sera modifié"), std::string::npos);
 }
 
+TEST_F(AnalyzeApi, ParcelScamWithABareLinkGetsStrongCautionAndWhereTheLinkLeads) {
+  const auto r =
+      analyze(message("La Poste : votre colis Zorglub est en attente, réglez 1,99 € sur colis-suivi.info/x7"));
+  EXPECT_EQ(r["level"], "danger");
+  EXPECT_EQ(r["title"], "Ce message mérite une forte prudence");
+  EXPECT_EQ(
+      r["why"],
+      "il concerne un paiement, un virement ou une demande financière ; il contient un lien à ouvrir ; le lien ne "
+      "mène pas au site officiel de La Poste. Le lien mène vers colis-suivi.info.");
+  EXPECT_EQ(history().back()["result"], "Ce message mérite une forte prudence");
+  EXPECT_EQ(readFile(app_.dataDir() + "/history.json").find("Zorglub"), std::string::npos);
+}
+
 TEST_F(AnalyzeApi, RefusalsRecordNothing) {
   struct Refusal {
     bool get;

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "refusing_port.h"
 #include "core/settings.h"
-#include "diagnostics/top_processes.h"
 #include "running_app.h"
-#include "support_site.h"
 
 namespace talverine::testing {
 namespace {
@@ -25,22 +25,28 @@ json diagnoseJson(const RunningApp& app, const std::string& key) {
   return json::parse(res->body);
 }
 
-// The friendly names of the processes running now, as the kernel names them.
+// The names of the programs running now, from their executables or, where
+// those may not be read, their command lines.
 std::set<std::string> runningProgramNames() {
   std::set<std::string> names;
   DIR* proc = ::opendir("/proc");
   while (const dirent* entry = proc ? ::readdir(proc) : nullptr) {
-    const std::string comm = readFile("/proc/" + std::string(entry->d_name) + "/comm");
-    if (!comm.empty()) names.insert(friendlyProcessName(comm));
+    const std::string dir = "/proc/" + std::string(entry->d_name);
+    std::error_code ec;
+    const std::string exe = std::filesystem::read_symlink(dir + "/exe", ec).filename().string();
+    if (!ec) names.insert(exe);
+    const std::string cmdline = readFile(dir + "/cmdline");
+    const std::string first = cmdline.substr(0, cmdline.find('\0'));
+    names.insert(first.substr(first.rfind('/') + 1));
   }
   if (proc) ::closedir(proc);
   return names;
 }
 
 TEST(DiagnoseMeasure, SlownessSamplesTheMachineWithinItsTimeBounds) {
-  // No stand-in support site may answer on the support port meanwhile.
-  const PortLock supportPortFree(Settings::fromBuild().supportPort);
-  RunningApp app;
+  // Nothing answers on the support site's port.
+  const RefusingPort refusing;
+  RunningApp app({.env = {{"TALVERINE_TEST_SUPPORT_PORT", std::to_string(refusing.port())}}});
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(app.post("/api/profile", R"({"detail":"technical"})"));
 

@@ -135,13 +135,13 @@ TEST(Faults, AReadOnlyDataFolderLosesNothingFromMemory) {
 TEST(Faults, ADiskThatFillsDuringAnUpdateDownloadLeavesNoPartialFile) {
   const Settings built = Settings::fromBuild();
   if (built.supportHost != "localhost") GTEST_SKIP() << "the support site of this build is not on loopback";
-  SupportSite site(built.supportPort);
+  SupportSite site;
   // A well-formed installer of 1 MiB, four times what the disk has left.
   const std::string installer = std::string(platform::installerFacts().header) + std::string(1 << 20, 'x');
   site.publish(std::string(kManifestPath),
                Answer::content(json{{"version", "0.7.0"}, {"url", ""}, {"sha256", sha256Hex(installer)}}.dump()));
   site.publish(std::string(platform::installerFacts().sitePath), Answer::content(installer));
-  RunningApp app(AppOptions{.env = {{"SSL_CERT_FILE", site.caFile()}}});
+  RunningApp app(AppOptions{.env = site.programEnv()});
   ASSERT_TRUE(app.start());
   const std::string updates = app.dataDir() + "/updates";
   std::filesystem::create_directories(updates);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "running_app.h"
@@ -33,6 +35,14 @@ class FilesApi : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(app_.start()); }
   std::string home() const { return app_.home() / "home"; }
+  // Each path is answered ok false with its message.
+  void expectRefusals(const std::vector<std::pair<std::string, const char*>>& refused) {
+    for (const auto& [path, message] : refused) {
+      EXPECT_EQ(answer(app_.post("/api/files/open", body("path", path))),
+                (nlohmann::json{{"ok", false}, {"message", message}}))
+          << path;
+    }
+  }
 
   RunningApp app_;
 };
@@ -99,19 +109,14 @@ TEST_F(FilesApi, OpenHandsOnlyFilesOfThePersonalFoldersToTheOpener) {
   EXPECT_EQ(answer(app_.post("/api/files/open", body("path", letter))), (nlohmann::json{{"ok", true}}));
   EXPECT_EQ(readFile(app_.openerLogPath()), letter + "\n");
 
-  const std::pair<std::string, const char*> refused[] = {
+  expectRefusals({
       {home() + "/Documents/../secret.txt", kOutside},
       {home() + "/Documents2/lettre.odt", kOutside},
       {home() + "/DOCUMENTS/lettre.odt", kOutside},  // letter case counts on this system
       {"Documents/lettre.odt", kOutside},
       {home() + "/Documents", kGone},
       {home() + "/Documents/disparu.odt", kGone},
-  };
-  for (const auto& [path, message] : refused) {
-    EXPECT_EQ(answer(app_.post("/api/files/open", body("path", path))),
-              (nlohmann::json{{"ok", false}, {"message", message}}))
-        << path;
-  }
+  });
   // The cleaned path, the one that was checked, is the one opened.
   EXPECT_EQ(answer(app_.post("/api/files/open", body("path", home() + "//Documents/./x/../lettre.odt")))["ok"], true);
   EXPECT_EQ(readFile(app_.openerLogPath()), letter + "\n" + letter + "\n");
@@ -126,6 +131,48 @@ TEST_F(FilesApi, OpenHandsOnlyFilesOfThePersonalFoldersToTheOpener) {
     EXPECT_EQ(res->status, 400);
     EXPECT_EQ(res->body, "Données invalides\n");
   }
+}
+
+// A link in Documents to a folder outside the personal folders, as one to /etc
+// would be, a link to a file out there and a link to a file in Pictures.
+TEST_F(FilesApi, LinksAreFollowedBeforeTheyAreOfferedOrOpened) {
+  const std::string outside = home() + "/Secret";
+  writeFile(outside + "/passwd", "x");
+  writeFile(outside + "/mot_de_passe.txt", "x");
+  const std::string photo = home() + "/Pictures/mot_de_passe_wifi.jpg";
+  writeFile(photo, "x");
+  ASSERT_EQ(::mkdir((home() + "/Documents").c_str(), 0700), 0);
+  ASSERT_EQ(::symlink(outside.c_str(), (home() + "/Documents/lien").c_str()), 0);
+  ASSERT_EQ(::symlink((outside + "/mot_de_passe.txt").c_str(), (home() + "/Documents/mot_de_passe.txt").c_str()), 0);
+  ASSERT_EQ(::symlink(photo.c_str(), (home() + "/Documents/mot_de_passe_photo.jpg").c_str()), 0);
+
+  const auto found = answer(app_.post("/api/files/search", body("query", "mot_de_passe")));
+  std::vector<std::string> paths;
+  for (const auto& hit : found["hits"]) paths.push_back(hit["path"]);
+  EXPECT_EQ(paths, (std::vector<std::string>{home() + "/Documents/mot_de_passe_photo.jpg", photo}));
+
+  expectRefusals({
+      {home() + "/Documents/lien/passwd", kOutside},
+      {home() + "/Documents/mot_de_passe.txt", kOutside},
+      {home() + "/Documents/lien/absent.txt", kGone},
+  });
+  EXPECT_FALSE(fileExists(app_.openerLogPath()));
+
+  // A link that stays inside opens the file it leads to.
+  EXPECT_EQ(answer(app_.post("/api/files/open", body("path", home() + "/Documents/mot_de_passe_photo.jpg")))["ok"],
+            true);
+  char real[PATH_MAX];
+  ASSERT_NE(::realpath(photo.c_str(), real), nullptr);
+  EXPECT_EQ(readFile(app_.openerLogPath()), std::string(real) + "\n");
+}
+
+// Such a name would be shown with "�" and could then not be opened.
+TEST_F(FilesApi, NamesThatAreNotUtf8AreNotOffered) {
+  writeFile(home() + "/Documents/lettre\xe9t\xe9.odt", "x");
+  writeFile(home() + "/Documents/lettre ete.odt", "x");
+  const auto found = answer(app_.post("/api/files/search", body("query", "lettre")));
+  EXPECT_EQ(found["count"], 1);
+  EXPECT_EQ(found["hits"][0]["name"], "lettre ete.odt");
 }
 
 TEST(FilesApiOpener, AFailingOpenerIsReported) {

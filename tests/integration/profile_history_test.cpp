@@ -78,13 +78,34 @@ TEST(ProfileHistory, BodyNotEndedWithinSixtyFourKibibytesIsRefused) {
 }
 
 TEST(ProfileHistory, CorruptFilesNeverStopStartUp) {
-  TempDir shared;
-  writeFile(dataDirOf(shared) + "/profile.json", R"({"guidance":"quick","largeText":1})");
-  writeFile(dataDirOf(shared) + "/history.json", R"([{"at":"hier","key":"slow","result":"t"}])");
-  RunningApp app(sharingDataOf(shared));
-  ASSERT_TRUE(app.start());
-  EXPECT_EQ(getJson(app, "/api/profile")["guidance"], "step-by-step");
-  EXPECT_EQ(getJson(app, "/api/history"), json(nullptr));
+  struct Files {
+    std::string name;
+    std::string profile;
+    std::string history;
+    bool usable;  // read as saved, else as absent
+  };
+  const std::string entry = R"([{"at":"2024-01-31T09:05:00+01:00","key":"slow","result":"t"}])";
+  const Files cases[] = {
+      {"sound", "{\"guidance\":\"quick\"}\n", entry + "\n", true},
+      {"wrong types", R"({"guidance":"quick","largeText":1})", R"([{"at":"hier","key":"slow","result":"t"}])", false},
+      {"something after the JSON", R"({"guidance":"quick"} junk)", entry + R"({"at":"x"})", false},
+  };
+  for (const Files& c : cases) {
+    TempDir shared;
+    writeFile(dataDirOf(shared) + "/profile.json", c.profile);
+    writeFile(dataDirOf(shared) + "/history.json", c.history);
+    RunningApp app(sharingDataOf(shared));
+    ASSERT_TRUE(app.start()) << c.name;
+    EXPECT_EQ(getJson(app, "/api/profile")["guidance"], c.usable ? "quick" : "step-by-step") << c.name;
+    const json history = getJson(app, "/api/history");
+    EXPECT_EQ(history.is_null(), !c.usable) << c.name << ": " << history;
+    // A request body, unlike a saved file, is read up to its first value.
+    if (c.name == "something after the JSON") {
+      const auto res = app.post("/api/profile", c.profile);
+      ASSERT_TRUE(res);
+      EXPECT_EQ(json::parse(res->body)["guidance"], "quick");
+    }
+  }
 }
 
 TEST(ProfileHistory, DiagnosesFillTheHistoryWithinItsLimits) {

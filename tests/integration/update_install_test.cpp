@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -67,15 +68,18 @@ std::vector<std::string> lines(const std::string& text) {
 // that is this machine, on the port the build chose.
 class UpdateThroughTheProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const Settings built = Settings::fromBuild();
-    if (built.supportHost != "localhost") GTEST_SKIP() << "the support site of this build is not on loopback";
-    site_ = std::make_unique<SupportSite>(built.supportPort);
-    AppOptions options;
-    // OpenSSL's own variable: the system's store stays in use, the test
-    // authority joins it for this process only.
-    options.env["SSL_CERT_FILE"] = site_->caFile();
+  void SetUp() override { startSite(std::nullopt); }
+
+  /// The site, and the program told to reach it; a download time-out shorter
+  /// than the product's when given.
+  void startSite(std::optional<std::chrono::milliseconds> downloadTimeout) {
+    if (Settings::fromBuild().supportHost != "localhost") {
+      GTEST_SKIP() << "the support site of this build is not on loopback";
+    }
+    site_ = std::make_unique<SupportSite>();
+    AppOptions options{.env = site_->programEnv()};
     options.env["TALVERINE_TEST_INSTALLER_LOG"] = scratch_ / "installer.log";
+    if (downloadTimeout) options.env["TALVERINE_TEST_DOWNLOAD_TIMEOUT_MS"] = std::to_string(downloadTimeout->count());
     app_ = std::make_unique<RunningApp>(options);
   }
 
@@ -110,13 +114,17 @@ struct RefusedCase {
   std::string answer;
   std::string logCause;  // after "échec mise à jour: "; empty when nothing is logged
   int installerRequests;
+  std::optional<std::chrono::milliseconds> downloadTimeout;  // the product's own when not given
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class RefusedUpdate : public UpdateThroughTheProgram, public ::testing::WithParamInterface<RefusedCase> {};
+class RefusedUpdate : public UpdateThroughTheProgram, public ::testing::WithParamInterface<RefusedCase> {
+ protected:
+  void SetUp() override { startSite(GetParam().downloadTimeout); }
+};
 
 TEST_P(RefusedUpdate, LogsTheCauseLeavesNoFileAndKeepsRunning) {
   const RefusedCase& c = GetParam();
@@ -215,12 +223,13 @@ INSTANTIATE_TEST_SUITE_P(
                       publishRelease(s, "0.7.0", sha256Hex(archive), Answer::content(archive));
                     },
                     kNotPrepared, "le fichier téléchargé n’est pas un programme d’installation valide", 1},
-        // The download client's 90 seconds run out while the body trickles in.
+        // The download's time-out (the product's 90 seconds, 3 here) runs out
+        // while the body trickles in.
         RefusedCase{"SlowBodyPastTheTimeOut",
                     [](SupportSite& s,
                        const std::string&
                            i) { publishRelease(s, "0.7.0", sha256Hex(i), Answer::trickle(i.substr(0, 200), 1000)); },
-                    kNotPrepared, "mise à jour incomplète", 1}),
+                    kNotPrepared, "mise à jour incomplète", 1, std::chrono::seconds(3)}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 struct StartedCase {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "desk/dashboard.h"
 #include "fake_probes.h"
@@ -109,7 +110,9 @@ TEST_P(DashboardCard, StatusAndSentence) {
   EXPECT_EQ(s.items[c.card].status, c.status);
   EXPECT_EQ(s.items[c.card].summary, c.summary);
   for (size_t i = 0; i < s.items.size(); ++i) {
-    if (i != c.card) EXPECT_EQ(s.items[i].status, "good") << s.items[i].key;
+    if (i != c.card) {
+      EXPECT_EQ(s.items[i].status, "good") << s.items[i].key;
+    }
   }
 }
 

@@ -116,8 +116,12 @@ TEST_P(Guide, AnswersWithItsRow) {
   testing::FakeProbes probes = machine();
   const Result r = guideResult(c.guideKey, probes, settings, profile);
   EXPECT_EQ(r, expectedFor(c, settings, profile));
-  if (!c.actions.empty()) EXPECT_EQ(r.actions, c.actions);
-  if (c.answer == Answer::fallback) EXPECT_TRUE(r.actions.empty());
+  if (!c.actions.empty()) {
+    EXPECT_EQ(r.actions, c.actions);
+  }
+  if (c.answer == Answer::fallback) {
+    EXPECT_TRUE(r.actions.empty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKey, Guide, ::testing::ValuesIn(kGuideCases));

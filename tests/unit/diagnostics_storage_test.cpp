@@ -91,9 +91,11 @@ TEST(Storage, UnmeasurableDiskAnswersUnknownWithoutDividing) {
 }
 
 TEST(Storage, TechnicalLineGivesFreeAndTotalInGigabytes) {
-  const platform::DiskSpace disk{static_cast<uint64_t>(37.25 * kGiB), 237 * kGiB, {}};
+  platform::DiskSpace disk{static_cast<uint64_t>(37.25 * kGiB), 237 * kGiB, {}, "C:"};
   EXPECT_EQ(measure(disk, "technical").technical, "C: 37.2 Go libres sur 237.0 Go");
   EXPECT_EQ(measure(disk, "simple").technical, "");
+  disk.place = "/home";  // as Linux names the place measured
+  EXPECT_EQ(measure(disk, "technical").technical, "/home 37.2 Go libres sur 237.0 Go");
 }
 
 }  // namespace

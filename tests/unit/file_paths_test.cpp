@@ -24,6 +24,7 @@ TEST(PathStyles, CleaningKeepsTheRootAndNeverClimbsAboveIt) {
       {kWindows, R"(C:\..)", R"(C:\)"},
       {kWindows, R"(\\serveur\partage\dossier\..\..\x.txt)", R"(\\serveur\partage\x.txt)"},
       {kWindows, R"(//serveur/partage/a)", R"(\\serveur\partage\a)"},
+      {kWindows, R"(\\serveur\partage)", R"(\\serveur\partage\)"},
       {kWindows, R"(\\?\C:\Users\Marie\..\..\..\x)", R"(\\?\C:\x)"},
       {kWindows, R"(\\?\UNC\serveur\partage\a\..\..)", R"(\\?\UNC\serveur\partage\)"},
       {kWindows, R"(\Windows\..\..\x)", R"(\x)"},
@@ -102,7 +103,7 @@ TEST(PathStyles, RelativePathsShareTheirRootInTheStylesLetterCase) {
       {kWindows, R"(C:\Users\Marie)", R"(c:\users\marie\Documents\a.txt)", R"(Documents\a.txt)"},
       {kWindows, R"(C:\Users\Marie)", R"(C:\Users\Paul)", R"(..\Paul)"},
       {kWindows, R"(C:\Users\Marie)", R"(D:\Users\Marie)", std::nullopt},
-      {kWindows, R"(\\serveur\partage)", R"(\\serveur\partage\a)", "a"},
+      {kWindows, R"(\\serveur\partage\)", R"(\\serveur\partage\a)", "a"},
       {kPosix, "/home/marie", "/home/Marie/a", "../Marie/a"},
   };
   for (const auto& c : cases) EXPECT_EQ(relativePath(c.base, c.target, c.style), c.out) << c.target;

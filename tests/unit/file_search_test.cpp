@@ -8,9 +8,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "core/file_paths.h"
 #include "core/personal_folders.h"
+#include "temp_dir.h"
 
 namespace talverine {
 namespace {
@@ -20,15 +22,11 @@ namespace fs = std::filesystem;
 class TempHome : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "talverine-home-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    root_ = templ;
-    home_ = root_ + "/home";
+    home_ = root_ / "home";
     fs::create_directories(home_);
     ::setenv("HOME", home_.c_str(), 1);
     for (const char* name : {"USERPROFILE", "OneDrive", "XDG_CONFIG_HOME"}) ::unsetenv(name);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   // A file under the home folder, its folders created, modified at the given
   // local time when one is given.
@@ -56,7 +54,7 @@ class TempHome : public ::testing::Test {
     return out;
   }
 
-  std::string root_;
+  testing::TempDir root_;
   std::string home_;
 };
 
@@ -134,12 +132,25 @@ TEST_F(FileSearch, NewestFirstToTheMinuteAndUndatedLast) {
   EXPECT_EQ(hits.back().modified, "");
 }
 
-TEST_F(FileSearch, LinksToFoldersAreNotEnteredNorOffered) {
+TEST_F(FileSearch, OnlyLinksToFilesInThePersonalFoldersAreOffered) {
   file("Secret/budget_prive.xlsx");
+  file("Pictures/budget_photo.jpg", 2024, 1, 1);
   fs::create_directories(home_ + "/Documents");
   fs::create_directory_symlink(home_ + "/Secret", home_ + "/Documents/budget_raccourci");
-  fs::create_symlink(home_ + "/Secret/budget_prive.xlsx", home_ + "/Documents/budget_lien.xlsx");
-  EXPECT_EQ(names(searchUserFiles("budget")), (std::vector<std::string>{"budget_lien.xlsx"}));
+  fs::create_symlink(home_ + "/Secret/budget_prive.xlsx", home_ + "/Documents/budget_dehors.xlsx");
+  fs::create_symlink("../Pictures/budget_photo.jpg", home_ + "/Documents/budget_lien.jpg");
+  EXPECT_EQ(names(searchUserFiles("budget")), (std::vector<std::string>{"budget_lien.jpg", "budget_photo.jpg"}));
+}
+
+TEST_F(FileSearch, NamesThatAreNotUtf8AreLeftOutButCountAsVisited) {
+  file("Documents/a_note\xff.txt");
+  file("Documents/b_note.txt");
+  file("Documents/c_note.txt");
+  file("Documents/d\xe9\xe9/e_note.txt");  // inside a folder whose name is Latin-1
+  EXPECT_EQ(names(searchUserFiles("note")), (std::vector<std::string>{"b_note.txt", "c_note.txt"}));
+  SearchLimits limits;
+  limits.visits = 2;  // the root and a_note; b_note is visited at count 2
+  EXPECT_EQ(names(searchUserFiles("note", limits)), (std::vector<std::string>{"b_note.txt"}));
 }
 
 TEST_F(FileSearch, AFileReachableFromTwoRootsIsListedOnce) {
@@ -151,7 +162,14 @@ TEST_F(FileSearch, AFileReachableFromTwoRootsIsListedOnce) {
 
 TEST(SearchQuery, NeedsTwoCharactersNotTwoBytes) {
   const std::pair<const char*, bool> cases[] = {
-      {"", false}, {" a ", false}, {"é", false}, {"ab", true}, {"éa", true}, {" 2 3 ", true},
+      {"", false},
+      {" a ", false},
+      {"é", false},
+      {"ab", true},
+      {"éa", true},
+      {" 2 3 ", true},
+      {"\u00a0a\u00a0", false},  // no-break spaces around one letter
+      {"\u3000a\u2003", false},
   };
   for (const auto& [query, enough] : cases) EXPECT_EQ(searchQueryLongEnough(query), enough) << query;
   EXPECT_TRUE(searchUserFiles(" a ").empty());
@@ -170,7 +188,7 @@ TEST_F(PersonalFolders, RootsExistInOrderAndCountOnce) {
 }
 
 TEST_F(PersonalFolders, UserProfileWinsOverHomeAndNoHomeMeansNoRoots) {
-  const std::string other = root_ + "/profil";
+  const std::string other = root_ / "profil";
   fs::create_directories(other + "/Desktop");
   folder("Documents");
   ::setenv("USERPROFILE", other.c_str(), 1);
@@ -198,7 +216,7 @@ TEST_F(PersonalFolders, DesktopUserDirsAddTheFoldersWhereTheyAre) {
   EXPECT_EQ(hits[0].folder, "Téléchargements");
   EXPECT_EQ(hits[1].folder, "Images");
 
-  const std::string config = root_ + "/config";
+  const std::string config = root_ / "config";
   fs::create_directories(config);
   std::ofstream(config + "/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/Musique\"\n";
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
@@ -263,6 +281,31 @@ TEST_F(PersonalFolders, PathInKnownRootsIsLexicalAndExact) {
       {home_, false},
   };
   for (const auto& [path, inside] : cases) EXPECT_EQ(pathInKnownRoots(path), inside) << path;
+}
+
+TEST_F(PersonalFolders, PathInKnownRootsHoldsWhereLinksLead) {
+  file("Secret/passwd");
+  file("Documents/lettre.odt");
+  // Pictures itself is a link to a folder outside the home: its files are the user's.
+  fs::create_directories(root_ + "/Photos");
+  std::ofstream(root_ + "/Photos/vacances.jpg") << "x";
+  fs::create_directory_symlink(root_ + "/Photos", home_ + "/Pictures");
+  fs::create_directory_symlink(home_ + "/Secret", home_ + "/Documents/lien");
+  fs::create_directory_symlink("../Pictures", home_ + "/Documents/mes_images");
+  fs::create_symlink(home_ + "/Secret/passwd", home_ + "/Documents/passwd.txt");
+  fs::create_symlink("lettre.odt", home_ + "/Documents/raccourci.odt");
+  const std::pair<std::string, bool> cases[] = {
+      {home_ + "/Documents/lien/passwd", false}, {home_ + "/Documents/lien", false},
+      {home_ + "/Documents/passwd.txt", false},  {home_ + "/Documents/raccourci.odt", true},
+      {home_ + "/Pictures/vacances.jpg", true},  {home_ + "/Documents/mes_images/vacances.jpg", true},
+      {home_ + "/Documents/absent.odt", true},  // nothing there: nothing to open, see openTarget
+  };
+  for (const auto& [path, inside] : cases) EXPECT_EQ(pathInKnownRoots(path), inside) << path;
+
+  EXPECT_EQ(openTarget(home_ + "/Documents/raccourci.odt").real,
+            fs::canonical(home_ + "/Documents/lettre.odt").string());
+  EXPECT_EQ(openTarget(home_ + "/Documents/absent.odt").real, "");
+  EXPECT_EQ(openTarget(home_ + "/Documents/lien/passwd").real, "");
 }
 
 TEST(FilePaths, CleanAndRelative) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace talverine {
 namespace {
 
@@ -36,7 +38,7 @@ TEST(JsonBody, ReadsTheFirstValueWithCaseInsensitiveTypedMembers) {
       {"", false, false, {}},
       {"{\"name\":", false, false, {}},
       {"{\"name\":\"\xff\"}", false, false, {}},
-      {R"({"name":"\ud800"})", false, false, {}},
+      {R"({"name":"\ud800"})", false, true, {"\uFFFD", false, 0}},
       // A body cut at its limit counts only when the value ended within it.
       {R"({"name":"g"})", true, true, {"g", false, 0}},
       {R"({"name":"h)", true, false, {}},
@@ -56,6 +58,43 @@ TEST(JsonBody, ReadsTheFirstValueWithCaseInsensitiveTypedMembers) {
       EXPECT_EQ(f.count, c.expected.count) << c.body;
     }
   }
+}
+
+TEST(JsonBody, ASurrogateEscapeWithoutItsPartnerIsTheReplacementCharacter) {
+  const std::pair<std::string, std::string> cases[] = {
+      {R"("\ud83d")", "\uFFFD"},
+      {R"("\ude00")", "\uFFFD"},
+      {R"("\ud83d\ude00")", "\U0001F600"},
+      {R"("\uD83D\uDE00")", "\U0001F600"},
+      {R"("a\ud83dA")", "a\uFFFDA"},
+      {R"("\ud83d\u0041")", "\uFFFDA"},
+      {R"("\ud83d\ud83d\ude00")", "\uFFFD\U0001F600"},
+      {R"("\ude00\ud83d")", "\uFFFD\uFFFD"},
+      {R"("\\ud83d")", "\\ud83d"},  // an escaped backslash, then plain letters
+      {R"("\"\ud83d")", "\"\uFFFD"},
+  };
+  for (const auto& [text, decoded] : cases) {
+    for (const auto& value : {parseFirstJsonValue(text), parseJsonDocument(text)}) {
+      ASSERT_TRUE(value) << text;
+      EXPECT_EQ(value->get<std::string>(), decoded) << text;
+    }
+  }
+  // Member names too, and outside strings nothing changes.
+  EXPECT_EQ(parseJsonDocument(R"({"\ud83d":1})")->begin().key(), "\uFFFD");
+  EXPECT_FALSE(parseJsonDocument(R"(\ud83d)"));
+  EXPECT_FALSE(parseJsonDocument(R"("\ud83")"));
+}
+
+TEST(JsonDocument, IsTheWholeTextOrNothing) {
+  const std::pair<std::string, bool> cases[] = {
+      {R"({"guidance":"quick"})", true},
+      {"\n  {\"guidance\":\"quick\"}\n\n", true},
+      {R"({"guidance":"quick"} junk)", false},
+      {R"({"guidance":"quick"}{})", false},
+      {"[] 1", false},
+      {"", false},
+  };
+  for (const auto& [text, whole] : cases) EXPECT_EQ(parseJsonDocument(text).has_value(), whole) << text;
 }
 
 TEST(JsonBody, ANumberRunningToTheEndOfACutBodyIsRefused) {

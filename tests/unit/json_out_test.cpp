@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "core/http.h"
 #include "core/result.h"
 
@@ -46,13 +48,12 @@ TEST(JsonReply, SetsTypeAndStatus) {
   EXPECT_EQ(r.body, "{\"ok\":true}\n");
 }
 
-TEST(TextReply, IsPlainTextWithLineFeedAndNoSniff) {
+TEST(TextReply, IsPlainTextWithLineFeed) {
   const Reply r = methodNotAllowed();
   EXPECT_EQ(r.status, 405);
   EXPECT_EQ(r.contentType, "text/plain; charset=utf-8");
   EXPECT_EQ(r.body, "Méthode non autorisée\n");
-  ASSERT_EQ(r.headers.size(), 1u);
-  EXPECT_EQ(r.headers[0].first, "X-Content-Type-Options");
+  EXPECT_TRUE(r.headers.empty());  // the server's security headers come once, with every answer
   EXPECT_EQ(invalidData().body, "Données invalides\n");
 }
 

@@ -2,10 +2,13 @@
 // this machine. Connections go to loopback only.
 
 #include <gtest/gtest.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "diagnostics/network_probes.h"
@@ -19,6 +22,7 @@ namespace talverine::platform {
 namespace {
 
 using std::chrono::milliseconds;
+using namespace std::string_view_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kMeminfo =
@@ -50,7 +54,7 @@ TEST(ProcParsers, MeminfoWithoutItsFiguresIsAnError) {
   EXPECT_EQ(overfull.loadPercent, 0u);
 }
 
-TEST(ProcParsers, CpuTimesCountIdleInsideKernelTime) {
+TEST(ProcParsers, CpuTimesCountIdleInsideKernelTimeAndLeaveStealOut) {
   constexpr std::string_view stat =
       "cpu  32497 12 12798 121027 456 7 164 3 5 0\n"
       "cpu0 15288 0 5906 62189 28 0 50 0 0 0\n"
@@ -58,8 +62,17 @@ TEST(ProcParsers, CpuTimesCountIdleInsideKernelTime) {
   const SystemTimes t = parseCpuTimes(stat);
   EXPECT_EQ(t.error, "");
   EXPECT_EQ(t.idle, 121027u + 456u);
-  EXPECT_EQ(t.kernel, 12798u + 7u + 164u + 3u + 121027u + 456u);
+  EXPECT_EQ(t.kernel, 12798u + 7u + 164u + 121027u + 456u);
   EXPECT_EQ(t.user, 32497u + 12u);
+
+  // A virtual machine whose host gave half the time to others while it idled:
+  // the stolen half is neither work nor rest, so the machine was idle.
+  talverine::testing::FakeProbes probes;
+  probes.times = {parseCpuTimes("cpu  1000 0 1000 10000 0 0 0 0 0 0\n"),
+                  parseCpuTimes("cpu  1000 0 1000 11000 0 0 0 1000 0 0\n")};
+  const LoadSamples busy = systemLoadSamples(probes, 1, milliseconds(1));
+  ASSERT_EQ(busy.error, "");
+  EXPECT_EQ(busy.processor.front(), 0);
   // Old kernels list only the first four counters.
   const SystemTimes old = parseCpuTimes("cpu 10 20 30 40\n");
   EXPECT_EQ(old.error, "");
@@ -70,20 +83,20 @@ TEST(ProcParsers, CpuTimesCountIdleInsideKernelTime) {
   }
 }
 
-TEST(ProcParsers, PidStatGivesTheNameAndResidentBytes) {
+TEST(ProcParsers, PidStatGivesTheNameParentAndResidentBytes) {
   struct Case {
     std::string text;
-    std::optional<ProcessMemory> expected;
+    std::optional<PidStat> expected;
   };
   const std::string tail =
       " R 11829 11829 6896 0 -1 4194304 100 0 0 0 0 0 0 0 20 0 1 0 83650 3133440 407 18446744073709551615 "
       "94049583017984 0 0 0 0 0 0 0 0 0 17 0 0 0 0 0 0\n";
   const Case cases[] = {
-      {"11835 (cat)" + tail, ProcessMemory{"cat", 407 * 4096}},
-      {"2301 (Web Content)" + tail, ProcessMemory{"Web Content", 407 * 4096}},
-      {"77 (a) b (c))" + tail, ProcessMemory{"a) b (c)", 407 * 4096}},
+      {"11835 (cat)" + tail, PidStat{"cat", 11829, 407 * 4096}},
+      {"2301 (Isolated Web Co)" + tail, PidStat{"Isolated Web Co", 11829, 407 * 4096}},
+      {"77 (a) b (c))" + tail, PidStat{"a) b (c)", 11829, 407 * 4096}},
       {"12 (kworker/0:1-events) I 2 0 0 0 -1 69238880 0 0 0 0 0 0 0 0 20 0 1 0 9 0 0 18446744073709551615\n",
-       ProcessMemory{"kworker/0:1-events", 0}},
+       PidStat{"kworker/0:1-events", 2, 0}},
       {"", std::nullopt},
       {"11835 cat R 1 2 3\n", std::nullopt},
       {"11835 (cat) R 11829 11829\n", std::nullopt},
@@ -92,36 +105,120 @@ TEST(ProcParsers, PidStatGivesTheNameAndResidentBytes) {
     const auto got = parsePidStat(c.text, 4096);
     ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
     if (got) {
-      EXPECT_EQ(got->executable, c.expected->executable);
-      EXPECT_EQ(got->workingSetBytes, c.expected->workingSetBytes);
+      EXPECT_EQ(got->command, c.expected->command);
+      EXPECT_EQ(got->parentPid, c.expected->parentPid);
+      EXPECT_EQ(got->residentBytes, c.expected->residentBytes);
     }
   }
 }
 
-TEST(ProcParsers, InterfaceEntriesMergeByNameInFirstSeenOrder) {
-  // As listed by the system: a link-layer entry per interface, then one per address.
-  const std::vector<InterfaceEntry> loopbackOnly = {
-      {"lo", true, true, false}, {"eth0", false, false, false}, {"lo", true, true, true}, {"lo", true, true, true}};
-  const auto merged = mergeInterfaceEntries(loopbackOnly);
-  ASSERT_EQ(merged.size(), 2u);
-  EXPECT_EQ(merged[0].name, "lo");
-  EXPECT_TRUE(merged[0].loopback);
-  EXPECT_EQ(merged[0].addressCount, 2);
-  EXPECT_EQ(merged[1].name, "eth0");
-  EXPECT_FALSE(merged[1].up);
-  EXPECT_EQ(merged[1].addressCount, 0);
+TEST(ProcParsers, FirstCommandWordIsTheProgramStarted) {
+  const std::pair<std::string_view, std::string> cases[] = {
+      {"/usr/lib/firefox-esr/firefox-esr\0-contentproc\0-childID\0"
+       "12\0"sv,
+       "/usr/lib/firefox-esr/firefox-esr"},
+      {"/opt/My App/app\0--flag\0"sv, "/opt/My App/app"},
+      // Rewritten into one text, as some browsers do for their helpers.
+      {"/opt/google/chrome/chrome --type=renderer --lang=fr", "/opt/google/chrome/chrome"},
+      {"bash\0"sv, "bash"},
+      {"", ""},
+  };
+  for (const auto& [cmdline, word] : cases) EXPECT_EQ(firstCommandWord(cmdline), word);
+}
 
+TEST(ProcParsers, MountPointIsTheLongestThatHoldsThePath) {
+  constexpr std::string_view kMountinfo =
+      "22 1 259:2 / / rw,relatime shared:1 - ext4 /dev/nvme0n1p2 rw,errors=remount-ro\n"
+      "23 22 0:21 / /proc rw,nosuid,nodev,noexec,relatime shared:12 - proc proc rw\n"
+      "40 22 259:3 / /home rw,relatime shared:30 - ext4 /dev/nvme0n1p3 rw\n"
+      "41 40 259:4 / /home/marie/Mes\\040photos rw,relatime shared:31 - ext4 /dev/sdb1 rw\n"
+      "42 22 0:40 / /homework rw - tmpfs tmpfs rw\n";
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"/home/marie", "/home"},
+      {"/home", "/home"},
+      {"/homework/x", "/homework"},
+      {"/home/marie/Mes photos/2024", "/home/marie/Mes photos"},
+      {"/root", "/"},
+      {"/", "/"},
+  };
+  for (const auto& [path, mount] : cases) EXPECT_EQ(mountPointOf(kMountinfo, path), mount) << path;
+  EXPECT_EQ(mountPointOf("", "/home/marie"), "/");
+}
+
+TEST(ProcParsers, StorageReadsTheHomeOrAFullerSystemFileSystem) {
+  const MeasuredDisk home{{60, 100, {}, "/home"}, 3};
+  const MeasuredDisk homeOnRoot{{60, 100, {}, "/"}, 2};
+  const MeasuredDisk fullRoot{{3, 100, {}, "/"}, 2};
+  const MeasuredDisk roomyRoot{{80, 100, {}, "/"}, 2};
+  const MeasuredDisk noHome{{0, 0, "No such file or directory", {}}, 0};
+  const MeasuredDisk noRoot{{0, 0, "Permission denied", {}}, 0};
+  struct Case {
+    const char* name;
+    MeasuredDisk home, root;
+    std::string place, error;
+  };
+  const Case cases[] = {
+      {"SeparateHomeRoomierThanRoot", home, fullRoot, "/", ""},
+      {"SeparateHomeFullerThanRoot", home, roomyRoot, "/home", ""},
+      {"HomeOnRootItself", homeOnRoot, {{3, 100, {}, "/"}, 2}, "/", ""},
+      {"HomeMissing", noHome, roomyRoot, "/", ""},
+      {"RootUnreadable", home, noRoot, "/home", ""},
+      {"NothingMeasured", noHome, noRoot, "", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    const DiskSpace d = chooseDisk(c.home, c.root);
+    EXPECT_EQ(d.place, c.place) << c.name;
+    EXPECT_EQ(d.error, c.error) << c.name;
+  }
+  EXPECT_EQ(chooseDisk(home, fullRoot).freeBytes, 3u);
+}
+
+TEST(ProcParsers, InterfaceIsUpOnlyWithACarrier) {
+  // Flags as the system lists them (ip link: <BROADCAST,MULTICAST,UP,LOWER_UP>…).
+  constexpr unsigned kLoopback = IFF_UP | IFF_LOOPBACK | IFF_RUNNING;
+  constexpr unsigned kConnected = IFF_UP | IFF_BROADCAST | IFF_RUNNING | IFF_MULTICAST;
+  constexpr unsigned kNoCarrier = IFF_UP | IFF_BROADCAST | IFF_MULTICAST;  // <NO-CARRIER,…,UP>
+  constexpr unsigned kDown = IFF_BROADCAST | IFF_MULTICAST;
+  struct Case {
+    const char* name;
+    std::vector<InterfaceEntry> entries;  // a link-layer entry per interface, then one per address
+    std::vector<std::string> active;
+  };
+  const Case cases[] = {
+      {"LoopbackOnly", {{"lo", kLoopback, false}, {"eth0", kDown, false}, {"lo", kLoopback, true}}, {}},
+      {"WifiSwitchedOffBesideContainerBridges",
+       {{"lo", kLoopback, false},
+        {"wlp2s0", kDown, false},
+        {"docker0", kNoCarrier, false},
+        {"virbr0", kNoCarrier, false},
+        {"lo", kLoopback, true},
+        {"docker0", kNoCarrier, true},
+        {"virbr0", kNoCarrier, true}},
+       {}},
+      {"CableUnplugged", {{"enp3s0", kNoCarrier, false}, {"enp3s0", kNoCarrier, true}}, {}},
+      {"WifiConnected",
+       {{"lo", kLoopback, false},
+        {"enp3s0", kConnected, false},
+        {"wlp2s0", kConnected, false},
+        {"docker0", kNoCarrier, false},
+        {"lo", kLoopback, true},
+        {"wlp2s0", kConnected, true},
+        {"docker0", kNoCarrier, true},
+        {"wlp2s0", kConnected, true}},
+       {"wlp2s0"}},
+  };
   talverine::testing::FakeProbes probes;
-  probes.interfaces = {merged, ""};
-  const ActiveInterfaces disconnected = activeInterfaces(probes);
-  EXPECT_TRUE(disconnected.names.empty());
-  EXPECT_EQ(disconnected.error, "");
-
-  const std::vector<InterfaceEntry> connected = {{"lo", true, true, false},     {"eth0", true, false, false},
-                                                 {"wlan0", true, false, false}, {"lo", true, true, true},
-                                                 {"wlan0", true, false, true},  {"wlan0", true, false, true}};
-  probes.interfaces = {mergeInterfaceEntries(connected), ""};
-  EXPECT_EQ(activeInterfaces(probes).names, std::vector<std::string>{"wlan0"});
+  for (const Case& c : cases) {
+    probes.interfaces = {mergeInterfaceEntries(c.entries), ""};
+    const ActiveInterfaces found = activeInterfaces(probes);
+    EXPECT_EQ(found.names, c.active) << c.name;
+    EXPECT_EQ(found.error, "") << c.name;
+  }
+  const auto merged = mergeInterfaceEntries(cases[3].entries);
+  ASSERT_EQ(merged.size(), 4u);
+  EXPECT_EQ(merged[2].name, "wlp2s0");
+  EXPECT_EQ(merged[2].addressCount, 2);
+  EXPECT_TRUE(merged[0].loopback);
 }
 
 TEST(CallWithin, StopsWaitingAtTheDeadline) {
@@ -169,7 +266,8 @@ TEST_F(RealProbes, MemoryDiskAndProcessorFiguresArePlausible) {
 
 TEST_F(RealProbes, ProcessListHoldsThisTestWithItsMemory) {
   const auto list = probes->processList();
-  const std::string self = "linux_probes_te";  // the kernel keeps 15 bytes of the name
+  // The executable's name, as the process list now reads it, not the kernel's 15 bytes.
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").filename().string();
   bool found = false;
   for (const auto& p : list) {
     if (p.executable == self) {

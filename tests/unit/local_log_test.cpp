@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
+
+#include "temp_dir.h"
 
 namespace talverine {
 namespace {
@@ -18,20 +17,16 @@ TEST(LocalLog, LineIsTimeToTheSecondSpaceMessageLineFeed) {
 }
 
 TEST(LocalLog, AppendsOwnerOnlyAndDropsSilentlyWhenUnwritable) {
-  const auto dir = std::filesystem::temp_directory_path() / ("talverine-log-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  writeLocalLog(dir.string(), "un");
-  writeLocalLog(dir.string(), "deux");
-  std::ifstream in(dir / "talverine.log");
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find(" un\n"), std::string::npos);
-  EXPECT_NE(text.str().find(" deux\n"), std::string::npos);
+  const testing::TempDir dir;
+  writeLocalLog(dir.path(), "un");
+  writeLocalLog(dir.path(), "deux");
+  const std::string text = dir.read("talverine.log");
+  EXPECT_NE(text.find(" un\n"), std::string::npos);
+  EXPECT_NE(text.find(" deux\n"), std::string::npos);
   struct stat st{};
   ASSERT_EQ(::stat((dir / "talverine.log").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  writeLocalLog((dir / "missing" / "folder").string(), "perdu");  // no throw, no crash
-  std::filesystem::remove_all(dir);
+  writeLocalLog(dir / "missing/folder", "perdu");  // no throw, no crash
 }
 
 }  // namespace

@@ -38,7 +38,9 @@ TEST(MalformedRequests, AmbiguousFramingAndNulBytesAreRefused) {
     req.query = c.query;
     const auto refusal = malformedRefusal(req);
     EXPECT_EQ(refusal.has_value(), c.refused) << c.name;
-    if (refusal) EXPECT_EQ(refusal->status, 400) << c.name;
+    if (refusal) {
+      EXPECT_EQ(refusal->status, 400) << c.name;
+    }
   }
 }
 

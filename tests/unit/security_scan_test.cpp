@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -39,7 +40,8 @@ class ScanTest : public ::testing::Test {
     fs::create_directories(root_ / "data");
     setEnv("ProgramData", (root_ / "programdata").string());
     setEnv("ProgramFiles", (root_ / "programfiles").string());
-    setEnv("PATH", (root_ / "bin").string());  // no scanner of the machine's own
+    setEnv("PATH", (root_ / "bin").string());
+    setEnv("TALVERINE_TEST_SYSTEM_ROOT", system().string());  // no scanner of the machine's own
     setEnv("HOME", (root_ / "home").string());
     for (const char* name : {"USERPROFILE", "XDG_CONFIG_HOME", "OneDrive"}) setEnv(name, std::nullopt);
     setEnv("TALVERINE_TEST_SCANNER_LOG", scannerLog().string());
@@ -65,6 +67,8 @@ class ScanTest : public ::testing::Test {
   }
   fs::path programFilesScanner() const { return root_ / "programfiles/Windows Defender/MpCmdRun.exe"; }
   fs::path scannerLog() const { return root_ / "scanner.log"; }
+  // The system's folders as the program reads them.
+  fs::path system() const { return root_ / "system"; }
 
   static void plant(const fs::path& where) {
     fs::create_directories(where.parent_path());
@@ -119,8 +123,7 @@ TEST_F(ScanTest, DefenderCandidatesInTextOrderThenProgramFiles) {
     for (const auto& f : c.folders) fs::create_directories(f);
     for (const auto& f : c.files) plant(f);
     EXPECT_EQ(defenderScannerPath(), c.expected.string()) << c.name;
-    const auto scanner = findQuickScanner();
-    EXPECT_EQ(scanner.has_value(), !c.expected.empty()) << c.name;
+    EXPECT_EQ(findQuickScanner().command.has_value(), !c.expected.empty()) << c.name;
   }
 }
 
@@ -132,23 +135,57 @@ TEST_F(ScanTest, UnsetFoldersAreNotLookedIn) {
 }
 
 TEST_F(ScanTest, ClamscanOverPersonalFoldersComesAfterDefender) {
-  plant(root_ / "bin/clamscan");
+  plant(root_ / "bin/clamscan");  // on the session's search path only: not taken
   fs::create_directories(root_ / "home/Documents");
   fs::create_directories(root_ / "home/Downloads");
-  auto scanner = findQuickScanner();
+  EXPECT_FALSE(findQuickScanner().command);
+  EXPECT_EQ(findQuickScanner().unavailable, kScanUnavailable);
+
+  plant(system() / "usr/bin/clamscan");
+  auto scanner = findQuickScanner().command;
   ASSERT_TRUE(scanner);
-  EXPECT_EQ(scanner->program, (root_ / "bin/clamscan").string());
+  EXPECT_EQ(scanner->program, (system() / "usr/bin/clamscan").string());
   const std::vector<std::string> args = {"--recursive", "--infected", "--", (root_ / "home/Documents").string(),
                                          (root_ / "home/Downloads").string()};
   EXPECT_EQ(scanner->args, args);
   EXPECT_EQ(scanner->detectionExitCode, 1);
 
   plant(programFilesScanner());
-  scanner = findQuickScanner();
+  scanner = findQuickScanner().command;
   ASSERT_TRUE(scanner);
   EXPECT_EQ(scanner->program, programFilesScanner().string());
   EXPECT_EQ(scanner->args, (std::vector<std::string>{"-Scan", "-ScanType", "1"}));
   EXPECT_EQ(scanner->detectionExitCode, std::nullopt);
+}
+
+TEST_F(ScanTest, RunningDaemonScansThroughClamdscan) {
+  plant(system() / "usr/bin/clamscan");
+  plant(system() / "usr/bin/clamdscan");
+  plant(system() / "usr/sbin/clamd");
+  fs::create_directories(root_ / "home/Documents");
+  // A process of that name that is not the installed daemon does not count.
+  fs::create_directories(system() / "proc/1");
+  std::ofstream(system() / "proc/1/comm") << "systemd\n";
+  fs::create_directories(system() / "proc/812");
+  std::ofstream(system() / "proc/812/comm") << "clamd\n";
+  fs::create_symlink(root_ / "bin/clamscan", system() / "proc/812/exe");
+  EXPECT_EQ(findQuickScanner().command->program, (system() / "usr/bin/clamscan").string());
+
+  fs::remove(system() / "proc/812/exe");
+  fs::create_symlink(fs::canonical(system() / "usr/sbin/clamd"), system() / "proc/812/exe");
+  const auto scanner = findQuickScanner().command;
+  ASSERT_TRUE(scanner);
+  EXPECT_EQ(scanner->program, (system() / "usr/bin/clamdscan").string());
+  const std::vector<std::string> args = {"--fdpass", "--infected", "--", (root_ / "home/Documents").string()};
+  EXPECT_EQ(scanner->args, args);
+  EXPECT_EQ(scanner->detectionExitCode, 1);
+}
+
+TEST_F(ScanTest, ScannerWithoutPersonalFoldersSaysSo) {
+  plant(system() / "usr/bin/clamscan");
+  const QuickScanner found = findQuickScanner();
+  EXPECT_FALSE(found.command);
+  EXPECT_EQ(found.unavailable, kScanNoFolders);
 }
 
 TEST(ScanOutcome, DetectionStatusCountsOnlyForTheScannerThatHasOne) {

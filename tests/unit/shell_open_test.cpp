@@ -4,9 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/shell.h"
+#include "temp_dir.h"
 
 namespace talverine {
 namespace {
@@ -16,29 +16,18 @@ namespace fs = std::filesystem;
 class ShellOpen : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "talverine-opener-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
     oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", dir_.c_str(), 1);
+    ::setenv("PATH", dir_.path().c_str(), 1);
   }
-  void TearDown() override {
-    ::setenv("PATH", oldPath_.c_str(), 1);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { ::setenv("PATH", oldPath_.c_str(), 1); }
   void opener(const std::string& body) {
-    const std::string path = dir_ + "/xdg-open";
+    const std::string path = dir_ / "xdg-open";
     std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
     fs::permissions(path, fs::perms(0755));
   }
-  std::string read(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
+  std::string read(const std::string& name) { return dir_.read(name); }
 
-  std::string dir_;
+  testing::TempDir dir_;
   std::string oldPath_;
 };
 
@@ -50,7 +39,7 @@ TEST_F(ShellOpen, SucceedsOnlyWhenTheOpenerReportsSuccess) {
   opener("exit 4");
   EXPECT_FALSE(platform::shellOpen("https://localhost/verifier"));
 
-  fs::remove(dir_ + "/xdg-open");
+  fs::remove(dir_ / "xdg-open");
   EXPECT_FALSE(platform::shellOpen("https://localhost/verifier"));
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "core/support_site.h"
 #include "support_site.h"
 #include "update/update_api.h"
@@ -44,9 +46,9 @@ TEST(FetchUpdateInfo, ReadsTheFirstJsonValueOfAStatus200Answer) {
   const HttpsClient client = HttpsClient::shared(site.settings());
   for (const auto& c : cases) {
     site.publish(kManifest, c.answer);
-    const ManifestFetch fetched = fetchUpdateInfo(client, site.settings());
-    EXPECT_EQ(fetched.error, c.error) << c.name;
-    EXPECT_EQ(fetched.info.version, c.version) << c.name;
+    const Expected<UpdateInfo> fetched = fetchUpdateInfo(client, site.settings());
+    EXPECT_EQ(fetched.error(), c.error) << c.name;
+    EXPECT_EQ(fetched ? fetched->version : "", c.version) << c.name;
   }
 }
 
@@ -54,8 +56,8 @@ TEST(FetchUpdateInfo, GivesUpAfterSevenSeconds) {
   SupportSite site;
   site.publish(kManifest, Answer::trickle(R"({"version":"9.9.9"})", 500));
   const auto started = std::chrono::steady_clock::now();
-  const ManifestFetch fetched = fetchUpdateInfo(HttpsClient::shared(site.settings()), site.settings());
-  EXPECT_NE(fetched.error, "");
+  const Expected<UpdateInfo> fetched = fetchUpdateInfo(HttpsClient::shared(site.settings()), site.settings());
+  EXPECT_NE(fetched.error(), "");
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(7));
 }
 

@@ -109,7 +109,8 @@ TEST(DownloadVerifyAndLaunchUpdate, RefusesASecondInstallWhileOneRuns) {
   EXPECT_EQ(first, "empreinte de sécurité incorrecte");
   // Once the first has ended, the next one runs.
   site.publish(kInstallerPath, Answer::content("x"));
-  EXPECT_EQ(downloadVerifyAndLaunchUpdate(site.settings(), data.path(), info).error(), "empreinte de sécurité incorrecte");
+  EXPECT_EQ(downloadVerifyAndLaunchUpdate(site.settings(), data.path(), info).error(),
+            "empreinte de sécurité incorrecte");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/dir_walk.h"
 
@@ -36,6 +38,13 @@ std::optional<FileDetails> fileDetails(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
   return FileDetails{S_ISDIR(st.st_mode), static_cast<int64_t>(st.st_mtim.tv_sec)};
+}
+
+std::optional<std::string> resolvedPath(const std::string& path) {
+  if (path.find('\0') != std::string::npos) return std::nullopt;  // would name a shorter path
+  const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+  if (!resolved) return std::nullopt;
+  return std::string(resolved.get());
 }
 
 }  // namespace talverine::platform

@@ -101,8 +101,7 @@ InterfaceList networkInterfaces() {
   for (const ifaddrs* i = list; i; i = i->ifa_next) {
     if (!i->ifa_name) continue;
     const int family = i->ifa_addr ? i->ifa_addr->sa_family : AF_UNSPEC;
-    entries.push_back({i->ifa_name, (i->ifa_flags & IFF_UP) != 0, (i->ifa_flags & IFF_LOOPBACK) != 0,
-                       family == AF_INET || family == AF_INET6});
+    entries.push_back({i->ifa_name, i->ifa_flags, family == AF_INET || family == AF_INET6});
   }
   ::freeifaddrs(list);
   return {mergeInterfaceEntries(entries), {}};
@@ -130,8 +129,8 @@ Expected<Listener> listenLoopback() {
   socklen_t length = sizeof address;
   const int on = 1;
   if (::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) != 0 ||
-      ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(fd, SOMAXCONN) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     const std::string error = std::strerror(errno);
     ::close(fd);
     return Error{error};

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/env.h"
+#include "platform/linux/system_root.h"
 #include "platform/process.h"
 
 extern char** environ;
@@ -197,6 +198,15 @@ std::string findOnPath(const std::string& name) {
     }
     if (end == std::string::npos) break;
     start = end + 1;
+  }
+  return {};
+}
+
+std::string systemProgram(const std::string& name) {
+  // Administrators' folders too: a daemon often lives in one.
+  for (const char* dir : {"/usr/local/sbin", "/usr/local/bin", "/usr/sbin", "/usr/bin", "/sbin", "/bin"}) {
+    std::string candidate = systemPath(std::string(dir) + "/" + name);
+    if (isExecutableFile(candidate)) return candidate;
   }
   return {};
 }

@@ -1,11 +1,14 @@
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/env.h"
 #include "platform/files.h"
 #include "platform/linux/proc_parsers.h"
+#include "platform/linux/system_root.h"
 #include "platform/system_stats.h"
 
 namespace talverine::platform {
@@ -22,14 +25,34 @@ SystemTimes systemTimes() {
   return parseCpuTimes(*text);
 }
 
-// The user's files live in the home folder: its file system plays the part of
-// the system drive.
-DiskSpace diskSpace() {
-  const std::string home = userHome();
+namespace {
+
+MeasuredDisk measure(const std::string& path, const std::string& mountinfo) {
+  struct stat st {};
   struct statvfs fs {};
-  if (::statvfs(home.empty() ? "/" : home.c_str(), &fs) != 0) return {0, 0, std::strerror(errno)};
+  if (path.empty()) return {{0, 0, "dossier personnel inconnu", {}}, 0};
+  if (::stat(path.c_str(), &st) != 0 || ::statvfs(path.c_str(), &fs) != 0) {
+    return {{0, 0, std::strerror(errno), {}}, 0};
+  }
   const uint64_t unit = fs.f_frsize ? fs.f_frsize : fs.f_bsize;
-  return {static_cast<uint64_t>(fs.f_bavail) * unit, static_cast<uint64_t>(fs.f_blocks) * unit, {}};
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(path, ec);
+  return {{static_cast<uint64_t>(fs.f_bavail) * unit,
+           static_cast<uint64_t>(fs.f_blocks) * unit,
+           {},
+           mountPointOf(mountinfo, ec ? path : real.string())},
+          static_cast<uint64_t>(st.st_dev)};
+}
+
+}  // namespace
+
+// The user's files live in the home folder; the system's, which updates need
+// room for, in "/".
+DiskSpace diskSpace() {
+  const std::string mountinfo = readFileText(systemPath("/proc/self/mountinfo")).value_or("");
+  MeasuredDisk root = measure(systemPath("/"), mountinfo);
+  root.space.place = "/";
+  return chooseDisk(measure(userHome(), mountinfo), root);
 }
 
 }  // namespace talverine::platform

@@ -1,6 +1,7 @@
-// The stand-in support site (a program built with the fixtures) on the port
-// the build reaches, with a certificate authority of its own that the program
-// is told to trust. Answers are published per path; anything else is a 404.
+// The stand-in support site (a program built with the fixtures) on a port the
+// system chooses, with a certificate authority of its own; the program is told
+// the port and to trust the authority. Answers are published per path;
+// anything else is a 404.
 
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
@@ -9,10 +10,7 @@ import path from "node:path";
 import readline from "node:readline";
 import { builtFixtures } from "./talverine.mjs";
 
-/**
- * Starts the site for the test `t` and ends it after. It may wait for its
- * turn on the port while another test on this machine holds it.
- */
+/** Starts the site for the test `t` and ends it after. */
 export async function startSupportSite(t) {
   const program = path.join(builtFixtures, "stand_in_support_site");
   assert.ok(fs.existsSync(program), `${program} is missing: build the fixtures with the program`);
@@ -34,12 +32,12 @@ export async function startSupportSite(t) {
     assert.equal(reply.error, undefined, reply.error);
     return reply;
   };
-  const { caFile, manifestPath, installerPath } = await nextLine();
+  const { env, manifestPath, installerPath } = await nextLine();
   return {
     manifestPath,
     installerPath,
-    /** What the program needs in its environment to trust the site. */
-    env: { SSL_CERT_FILE: caFile },
+    /** What the program needs in its environment to reach and trust the site. */
+    env,
     /** `answer`: `{ status, body }`, or `{ file }` for a file's bytes, with `pauseMs` to send them slowly. */
     publish: (pathname, answer) => ask({ publish: pathname, ...answer }),
     requestsFor: async (pathname) => (await ask({ requestsFor: pathname })).count,

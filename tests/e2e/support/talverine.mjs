@@ -65,6 +65,7 @@ export async function startApp({ files = {}, env: extraEnv = {} } = {}) {
     if (found) fs.symlinkSync(found, path.join(home, "bin", tool));
   }
   fs.mkdirSync(path.join(home, "home"), { recursive: true });
+  fs.mkdirSync(path.join(home, "run"), { mode: 0o700 });
   for (const [rel, content] of Object.entries(files)) {
     const target = path.join(home, rel);
     fs.mkdirSync(path.dirname(target), { recursive: true, mode: 0o700 });
@@ -78,6 +79,7 @@ export async function startApp({ files = {}, env: extraEnv = {} } = {}) {
     "ProgramFiles(x86)": path.join(home, "pf86"),
     HOME: path.join(home, "home"),
     PATH: path.join(home, "bin"),
+    XDG_RUNTIME_DIR: path.join(home, "run"),
     TALVERINE_TEST_BROWSER_LOG: path.join(home, "browser.log"),
     TALVERINE_TEST_OPENER_LOG: path.join(home, "opener.log"),
     ...extraEnv,
@@ -97,7 +99,10 @@ export async function startApp({ files = {}, env: extraEnv = {} } = {}) {
     }
     await sleep(20);
   }
-  const url = fs.readFileSync(log, "utf8").split("\n")[0].replace(/^--app=/, "");
+  // On Linux the browser is given an owner-only page that forwards to the
+  // one-use launch address; the page stays until that address is visited.
+  const windowUrl = fs.readFileSync(log, "utf8").split("\n")[0].replace(/^--app=/, "");
+  const url = windowUrl.startsWith("file://") ? forwardedAddress(fileURLToPath(windowUrl)) : windowUrl;
   if (!url.startsWith("http://127.0.0.1:")) throw new Error("unexpected launch address " + url);
 
   const kill = async () => {
@@ -106,6 +111,7 @@ export async function startApp({ files = {}, env: extraEnv = {} } = {}) {
   };
   return {
     url,
+    windowUrl,
     origin: new URL(url).origin,
     home,
     pid: child.pid,
@@ -120,9 +126,30 @@ export async function startApp({ files = {}, env: extraEnv = {} } = {}) {
   };
 }
 
+/** The launch address a forwarding page sends the browser to. */
+function forwardedAddress(page) {
+  const found = /url=([^"]+)"/.exec(fs.readFileSync(page, "utf8"));
+  if (!found) throw new Error("no launch address in " + page);
+  return found[1];
+}
+
 /** `args` are added to the flags that keep the browser on loopback (fake devices, say). */
 export function launchBrowser({ args = [] } = {}) {
   return chromium.launch({ executablePath: chromiumPath, headless: true, args: [...CHROMIUM_ARGS, ...args] });
+}
+
+/**
+ * Opens the session in `context` as the window does: the page the browser was
+ * given forwards to the one-use launch address, whose answer sets the cookie.
+ * Done in a page of its own, closed then, so that a test's init scripts and
+ * stand-ins meet only the program's page.
+ */
+export async function openSession(context, app) {
+  const passage = await context.newPage();
+  const launched = passage.waitForResponse((response) => new URL(response.url()).pathname === "/launch");
+  await passage.goto(app.windowUrl, { waitUntil: "commit" });
+  assert.equal((await launched).status(), 200);
+  await passage.close();
 }
 
 /**
@@ -137,6 +164,7 @@ export async function openWindow(browser, app, { width = 1280, height = 900, pre
     timezoneId: "Europe/Paris",
     acceptDownloads: true,
   });
+  await openSession(context, app);
   const page = await context.newPage();
   const problems = [];
   page.on("pageerror", (error) => problems.push("uncaught: " + error.message));
@@ -149,7 +177,7 @@ export async function openWindow(browser, app, { width = 1280, height = 900, pre
     }
   });
   if (prepare) await prepare(page);
-  await page.goto(app.url);
+  await page.goto(app.origin + "/");
   await page.waitForSelector("#dashboard-title");
   return { context, page, problems };
 }

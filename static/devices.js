@@ -1,7 +1,7 @@
-"use strict";
 // The window's own checks of the speakers, camera, microphone and printer.
 // They use only the browser's facilities: nothing is recorded or sent.
-// Shares the page's scope with app.js ($, setStatus, deviceStream, audioContext).
+
+import { $, setStatus } from "./dom.js";
 
 const DEVICE_TESTS = Object.freeze({
   sound: {
@@ -34,11 +34,15 @@ const BEEP_HERTZ = 660;
 const BEEP_GAIN = 0.08;
 const BEEP_SECONDS = 0.18;
 
+// The camera or microphone stream, and the audio context, of the running test.
+let deviceStream = null;
+let audioContext = null;
+
 // Counts the tests started or stopped, so that a device answering after its
 // test was stopped (or replaced) is let go at once instead of staying open.
 let deviceTestRun = 0;
 
-function stopDeviceTest() {
+export function stopDeviceTest() {
   deviceTestRun += 1;
   if (deviceStream) {
     for (const track of deviceStream.getTracks()) track.stop();
@@ -79,7 +83,7 @@ async function captureFor(run, constraints) {
   return null;
 }
 
-function playSoundTest() {
+export function playSoundTest() {
   const texts = DEVICE_TESTS.sound;
   startDeviceTest(texts);
   try {
@@ -103,7 +107,7 @@ function scheduleBeep(context, at) {
   tone.stop(at + BEEP_SECONDS);
 }
 
-async function testCamera() {
+export async function testCamera() {
   const texts = DEVICE_TESTS.camera;
   const run = startDeviceTest(texts);
   try {
@@ -120,7 +124,7 @@ async function testCamera() {
   }
 }
 
-async function testMicrophone() {
+export async function testMicrophone() {
   const texts = DEVICE_TESTS.microphone;
   const run = startDeviceTest(texts);
   $("micro-meter").hidden = false;
@@ -159,7 +163,7 @@ function followMicrophone(stream, analyser) {
 
 // The test page is a file of this window's own site with its own script, so
 // the print request runs in that window under the same content policy.
-function printTestPage() {
+export function printTestPage() {
   const texts = DEVICE_TESTS.printer;
   let opened = null;
   try {

@@ -1,8 +1,12 @@
-"use strict";
 // The share box: a picture of the last result saved as a download, and the
 // hand-off to the support site's /verifier page with the result's context.
-// Shares the page's scope with app.js ($, lastResult, profile, textOf, listOf,
-// postJson, chartBounds, supportSite).
+
+import { URL_OPENED } from "./actions.js";
+import { postJson } from "./api.js";
+import { chartBounds, chartValues } from "./charts.js";
+import { $, joinSentences, listOf, recordOf, textOf, withBusyButton } from "./dom.js";
+import { profile } from "./profile.js";
+import { lastResult } from "./result.js";
 
 const CAPTURE_TEXTS = Object.freeze({
   noResult: "Faites d’abord un contrôle.",
@@ -23,12 +27,22 @@ const IMAGE_WIDTH = 1400;
 const IMAGE_MAX_HEIGHT = 2600;
 const TEXT_WIDTH = 1260;
 const RELEASE_DELAY_MS = 1500;
+// The advice takes at most 7 lines; each of several guided steps at most 2.
+const ADVICE_LINES = 7;
+const STEP_LINES = 2;
 
 const CHECK_MARKS = new Map([
   ["bad", { mark: "! ", colour: "#9f2b2b" }],
   ["check", { mark: "? ", colour: "#7a5000" }],
 ]);
 const CHECK_GOOD = { mark: "✓ ", colour: "#15714f" };
+
+// The support site's address, as the server gives it in /api/about.
+let supportSite = "";
+
+export function setSupportSite(address) {
+  supportSite = address;
+}
 
 // ---------------------------------------------------------------------------
 // Hand-off
@@ -38,7 +52,7 @@ function resultSummaryText(r) {
   const checks = listOf(r.checks)
     .slice(0, SUMMARY_CHECKS)
     .map((raw) => {
-      const check = raw && typeof raw === "object" ? raw : {};
+      const check = recordOf(raw);
       return textOf(check.label) + ": " + textOf(check.detail);
     })
     .join(" | ");
@@ -46,8 +60,8 @@ function resultSummaryText(r) {
   return [...whole].slice(0, SUMMARY_LIMIT).join("");
 }
 
-function resultContextUrl() {
-  const r = lastResult && typeof lastResult === "object" ? lastResult : {};
+export function resultContextUrl() {
+  const r = recordOf(lastResult);
   const query = new URLSearchParams();
   query.append("source", "talverine");
   query.append("contexte", textOf(r.contextKey) || "aide-pc");
@@ -58,20 +72,16 @@ function resultContextUrl() {
   return supportSite + "/verifier?" + query.toString();
 }
 
-async function continueWithMorvelan() {
-  const button = $("continue-morvelan-button");
-  const label = button.textContent;
-  button.disabled = true;
-  button.textContent = "Ouverture…";
-  try {
-    const answer = await postJson("/api/action", { Kind: "url", Value: resultContextUrl() });
-    if (answer.ok !== true) $("capture-status").textContent = CAPTURE_TEXTS.handOffFailed;
-  } catch {
-    $("capture-status").textContent = CAPTURE_TEXTS.handOffFailed;
-  } finally {
-    button.disabled = false;
-    button.textContent = label;
-  }
+// Says, as the answers' own url buttons do, that the site was opened.
+export async function continueWithMorvelan() {
+  const opened = await withBusyButton($("continue-morvelan-button"), "Ouverture…", async () => {
+    try {
+      return (await postJson("/api/action", { Kind: "url", Value: resultContextUrl() })).ok === true;
+    } catch {
+      return false;
+    }
+  });
+  $("capture-status").textContent = opened ? URL_OPENED : CAPTURE_TEXTS.handOffFailed;
 }
 
 // ---------------------------------------------------------------------------
@@ -117,7 +127,7 @@ function drawChecks(ctx, checks, y) {
   drawText(ctx, "bold 27px Arial", "#123a61", "Contrôles effectués", 70, y);
   y += 40;
   for (const raw of checks) {
-    const check = raw && typeof raw === "object" ? raw : {};
+    const check = recordOf(raw);
     const look = CHECK_MARKS.get(check.status) || CHECK_GOOD;
     drawText(ctx, "bold 22px Arial", look.colour, look.mark + (textOf(check.label) || "Contrôle"), 80, y);
     y = drawWrapped(ctx, "20px Arial", "#566f82", check.detail, 110, y + 28, 28, 2, 1180) + 15;
@@ -126,8 +136,8 @@ function drawChecks(ctx, checks, y) {
 }
 
 function drawChart(ctx, raw, y0) {
-  const chart = raw && typeof raw === "object" ? raw : {};
-  const values = listOf(chart.values).filter(Number.isFinite);
+  const chart = recordOf(raw);
+  const values = chartValues(chart);
   if (values.length === 0) return y0 + 30;
   const unit = textOf(chart.unit);
   drawText(ctx, "bold 22px Arial", "#123a61", textOf(chart.title) || "Évolution", 70, y0);
@@ -143,17 +153,33 @@ function drawChart(ctx, raw, y0) {
   const span = Math.max(max - min, 0.0001);
   ctx.strokeStyle = "#0b9187";
   ctx.lineWidth = 5;
+  const points = values.map((value, i) => [
+    values.length === 1 ? 700 : 70 + (i * TEXT_WIDTH) / (values.length - 1),
+    y0 + 184 - ((value - min) / span) * 150,
+  ]);
   ctx.beginPath();
-  values.forEach((value, i) => {
-    const x = values.length === 1 ? 700 : 70 + (i * TEXT_WIDTH) / (values.length - 1);
-    const y = y0 + 184 - ((value - min) / span) * 150;
-    if (i === 0) ctx.moveTo(x, y);
-    else ctx.lineTo(x, y);
-  });
+  points.forEach(([x, y], i) => (i === 0 ? ctx.moveTo(x, y) : ctx.lineTo(x, y)));
   ctx.stroke();
+  if (points.length === 1) {
+    // A line through one point draws nothing: the value gets a dot instead.
+    ctx.fillStyle = "#0b9187";
+    ctx.beginPath();
+    ctx.arc(points[0][0], points[0][1], 9, 0, 2 * Math.PI);
+    ctx.fill();
+  }
   const last = "Dernière mesure : " + Math.round(values[values.length - 1]) + unit;
   drawText(ctx, "18px Arial", "#566f82", last, 70, y0 + 214);
   return y0 + 259;
+}
+
+/**
+ * What to do, as the picture says it: the how text, or else the guided steps
+ * that stand in for it, one numbered paragraph each.
+ */
+function adviceParagraphs(r) {
+  const steps = listOf(r.steps).map(recordOf);
+  if (steps.length === 0) return textOf(r.how) ? [textOf(r.how)] : [];
+  return steps.map((step, i) => i + 1 + ". " + joinSentences([textOf(step.title), textOf(step.text)]));
 }
 
 function drawDiagnostic(ctx, r, checks, charts, height) {
@@ -166,9 +192,19 @@ function drawDiagnostic(ctx, r, checks, charts, height) {
 
   let y = drawWrapped(ctx, "bold 40px Arial", "#123a61", r.title, 70, 245, 48, 3) + 12;
   y = drawWrapped(ctx, "26px Arial", "#445f73", r.summary, 70, y, 36, 6) + 25;
-  if (textOf(r.how)) {
+  const advice = adviceParagraphs(r);
+  if (advice.length > 0) {
     drawText(ctx, "bold 27px Arial", "#123a61", "Que faire maintenant", 70, y);
-    y = drawWrapped(ctx, "24px Arial", "#445f73", r.how, 70, y + 42, 34, 7) + 25;
+    y += 42;
+    let linesLeft = ADVICE_LINES;
+    for (const paragraph of advice) {
+      if (linesLeft === 0) break;
+      const lines = advice.length === 1 ? linesLeft : Math.min(linesLeft, STEP_LINES);
+      const below = drawWrapped(ctx, "24px Arial", "#445f73", paragraph, 70, y, 34, lines);
+      linesLeft -= (below - y) / 34;
+      y = below;
+    }
+    y += 25;
   }
   if (checks.length > 0) y = drawChecks(ctx, checks, y);
   for (const chart of charts) {
@@ -190,7 +226,7 @@ function saveDownload(blob, name) {
   setTimeout(() => URL.revokeObjectURL(address), RELEASE_DELAY_MS);
 }
 
-function exportDiagnosticImage() {
+export function exportDiagnosticImage() {
   const status = $("capture-status");
   if (!lastResult) {
     status.textContent = CAPTURE_TEXTS.noResult;

@@ -25,6 +25,8 @@ struct AppOptions {
   bool installBrowser = true;  // the stand-in browser as ProgramFiles(x86)'s Edge
   bool installOpener = true;   // the stand-in xdg-open on PATH
   std::map<std::string, std::optional<std::string>> env;  // set (or unset) on top
+  bool openWindow = true;  // visit the launch address, as the window does, for the session cookie
+  std::map<std::string, std::string> standIns;  // home-relative path: fixture installed there, executable
 };
 
 class RunningApp {
@@ -32,11 +34,24 @@ class RunningApp {
   explicit RunningApp(AppOptions options = {});
   ~RunningApp();
 
-  /// Starts the program; false when it ended before a window (or the default
-  /// browser, through the stand-in opener) was given its address.
+  /// Starts the program (again, once it ended, in the same home); false when
+  /// it ended before a window (or the default browser, through the stand-in
+  /// opener) was given its address. Then visits the launch address, as the
+  /// window does, unless the options say otherwise.
   bool start();
-  /// The launch address the window was given, e.g. http://127.0.0.1:p/launch?token=t.
+  /// Starts the program once more beside the running one, in the same home,
+  /// and waits for that second process to end; its exit status.
+  std::optional<int> startSecond(std::chrono::milliseconds limit);
+  /// What the browser (or the opener) was given: the launch address, or a
+  /// file:// page that forwards to it.
+  const std::string& windowTarget() const { return windowTarget_; }
+  /// The forwarding page's path, empty when the browser was given the address.
+  std::string launchPagePath() const;
+  /// The launch address, e.g. http://127.0.0.1:p/launch?token=<one-use code>.
   const std::string& launchUrl() const { return launchUrl_; }
+  /// Visits the launch address like the window; the Set-Cookie it answered.
+  std::string visitLaunch();
+  /// The session token, from the cookie the launch step set.
   const std::string& token() const { return token_; }
   int port() const { return port_; }
   /// A client on the program's port (no cookie set).
@@ -72,9 +87,15 @@ class RunningApp {
  private:
   AppOptions options_;
   TempDir home_;
+  pid_t spawn() const;
+  /// Waits for what the browser or the opener was given; false if the
+  /// program ended first or nothing came.
+  bool awaitWindowTarget();
+
   pid_t pid_ = -1;
   bool exited_ = false;
   int exitCode_ = 0;
+  std::string windowTarget_;
   std::string launchUrl_;
   std::string token_;
   int port_ = 0;

@@ -1,5 +1,7 @@
 #include "running_app.h"
 
+#include "core/query.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -51,6 +53,9 @@ bool RunningApp::start() {
   // A PATH of our own: the stand-in opener and the basic tools only.
   fs::create_directories(home_ / "bin");
   if (options_.installOpener) writeFile(home_ / "bin/xdg-open", readFile(fixtures + "/fake_opener.sh"), true);
+  for (const auto& [where, fixture] : options_.standIns) {
+    writeFile(home_ / where, readFile(fixtures + "/" + fixture), true);
+  }
   for (const char* tool : {"sh", "mv", "printf", "cat"}) {
     for (const char* dir : {"/usr/bin/", "/bin/"}) {
       std::error_code ec;
@@ -60,7 +65,20 @@ bool RunningApp::start() {
       }
     }
   }
+  fs::create_directories(home_ / "home");
+  fs::create_directories(home_ / "run");
+  fs::permissions(home_ / "run", fs::perms::owner_all);
+  fs::remove(browserLogPath());
+  fs::remove(openerLogPath());
 
+  pid_ = spawn();
+  exited_ = false;
+  if (pid_ <= 0 || !awaitWindowTarget()) return false;
+  if (options_.openWindow) visitLaunch();
+  return true;
+}
+
+pid_t RunningApp::spawn() const {
   std::map<std::string, std::optional<std::string>> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
@@ -75,10 +93,10 @@ bool RunningApp::start() {
   env["ProgramFiles(x86)"] = home_ / "pf86";
   env["HOME"] = home_ / "home";
   env["PATH"] = home_ / "bin";
+  env["XDG_RUNTIME_DIR"] = home_ / "run";
   env["TALVERINE_TEST_BROWSER_LOG"] = browserLogPath();
   env["TALVERINE_TEST_OPENER_LOG"] = openerLogPath();
   for (const auto& [k, v] : options_.env) env[k] = v;
-  fs::create_directories(home_ / "home");
 
   std::vector<std::string> entries;
   for (const auto& [k, v] : env) {
@@ -91,35 +109,83 @@ bool RunningApp::start() {
   char* argv[] = {binary.data(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outputPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, outputPath().c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  const int rc = posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv, envp.data());
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
+  return rc == 0 ? pid : -1;
+}
 
-  // The window's address arrives through the stand-in browser, or through the
-  // stand-in opener when no browser could be started.
+namespace {
+
+// The launch address inside a forwarding page: the target of its refresh.
+std::string forwardedAddress(const std::string& page) {
+  const std::string mark = "url=";
+  const size_t start = page.find(mark);
+  if (start == std::string::npos) return {};
+  const size_t end = page.find('"', start);
+  return page.substr(start + mark.size(), end == std::string::npos ? std::string::npos : end - start - mark.size());
+}
+
+}  // namespace
+
+std::string RunningApp::launchPagePath() const {
+  if (!windowTarget_.starts_with("file://")) return {};
+  return percentDecode(windowTarget_.substr(std::string("file://").size()), false);
+}
+
+// The window's address arrives through the stand-in browser, or through the
+// stand-in opener when no browser could be started.
+bool RunningApp::awaitWindowTarget() {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline) {
-    std::string url;
+    std::string target;
     if (fileExists(browserLogPath())) {
       std::istringstream lines(readFile(browserLogPath()));
-      std::getline(lines, url);
-      url = url.substr(std::string("--app=").size());
+      std::getline(lines, target);
+      target = target.substr(std::string("--app=").size());
     } else if (fileExists(openerLogPath())) {
       std::istringstream lines(readFile(openerLogPath()));
-      std::getline(lines, url);
+      std::getline(lines, target);
     }
-    if (url.find("token=") != std::string::npos) {
-      launchUrl_ = url;
+    if (!target.empty()) {
+      windowTarget_ = target;
+      launchUrl_ = target.starts_with("file://") ? forwardedAddress(readFile(launchPagePath())) : target;
       port_ = std::stoi(launchUrl_.substr(launchUrl_.find(':', 7) + 1));
-      token_ = launchUrl_.substr(launchUrl_.find("token=") + 6);
       return true;
     }
     if (waitExit(std::chrono::milliseconds(0))) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
+}
+
+std::string RunningApp::visitLaunch() {
+  auto res = client().Get(launchUrl_.substr(launchUrl_.find('/', 7)));
+  if (!res) return {};
+  const std::string setCookie = res->get_header_value("Set-Cookie");
+  const std::string prefix = "mv_talverine=";
+  if (setCookie.starts_with(prefix)) token_ = setCookie.substr(prefix.size(), setCookie.find(';') - prefix.size());
+  return setCookie;
+}
+
+std::optional<int> RunningApp::startSecond(std::chrono::milliseconds limit) {
+  const pid_t pid = spawn();
+  if (pid <= 0) return std::nullopt;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) {
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 httplib::Client RunningApp::client() const {
