@@ -24,7 +24,7 @@ constexpr std::array<std::string_view, 3> kSkippedFolders{".git", "node_modules"
 constexpr size_t kMinimumQueryCharacters = 2;
 
 std::vector<std::string> queryWords(std::string_view query) {
-  const std::string lowered = platform::lowerCase(trimWhiteSpace(query));
+  const std::string lowered = lowerCase(trimWhiteSpace(query));
   std::vector<std::string> words;
   for (std::string_view word : splitWords(lowered)) words.emplace_back(word);
   return words;

@@ -7,6 +7,12 @@
 #include "platform/shell.h"
 
 namespace talverine {
+namespace {
+
+// The shell's failure as the log has always named it, whatever the desktop's reason.
+constexpr std::string_view kShellOpenFailed = "Je n’ai pas pu ouvrir cette destination";
+
+}  // namespace
 
 bool openWindow(App& app) {
   const std::string code = app.launchCodes.issue();
@@ -31,7 +37,7 @@ bool openWindow(App& app) {
   writeLocalLog(app.dataDir, "fenêtre Edge indisponible: " + window.error());
   const Status opened = platform::shellOpen(target);
   if (opened) return true;
-  writeLocalLog(app.dataDir, "navigateur indisponible: " + opened.error());
+  writeLocalLog(app.dataDir, "navigateur indisponible: " + std::string(kShellOpenFailed));
   app.launchCodes.withdraw(code);
   return false;
 }

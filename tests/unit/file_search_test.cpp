@@ -287,9 +287,9 @@ TEST_F(PersonalFolders, PathInKnownRootsHoldsWhereLinksLead) {
   file("Secret/passwd");
   file("Documents/lettre.odt");
   // Pictures itself is a link to a folder outside the home: its files are the user's.
-  fs::create_directories(root_ + "/Photos");
-  std::ofstream(root_ + "/Photos/vacances.jpg") << "x";
-  fs::create_directory_symlink(root_ + "/Photos", home_ + "/Pictures");
+  fs::create_directories(root_ / "Photos");
+  std::ofstream(root_ / "Photos/vacances.jpg") << "x";
+  fs::create_directory_symlink(root_ / "Photos", home_ + "/Pictures");
   fs::create_directory_symlink(home_ + "/Secret", home_ + "/Documents/lien");
   fs::create_directory_symlink("../Pictures", home_ + "/Documents/mes_images");
   fs::create_symlink(home_ + "/Secret/passwd", home_ + "/Documents/passwd.txt");

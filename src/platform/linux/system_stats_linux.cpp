@@ -51,7 +51,7 @@ MeasuredDisk measure(const std::string& path, const std::string& mountinfo) {
 DiskSpace diskSpace() {
   const std::string mountinfo = readFileText(systemPath("/proc/self/mountinfo")).value_or("");
   MeasuredDisk root = measure(systemPath("/"), mountinfo);
-  root.space.place = "/";
+  root.space.place.assign(1, '/');  // not = "/": GCC 12 warns wrongly of overlapping copies
   return chooseDisk(measure(userHome(), mountinfo), root);
 }
 
