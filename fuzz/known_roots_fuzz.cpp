@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "temp_dir.h"
 #include "core/file_paths.h"
 #include "core/personal_folders.h"
+#include "temp_dir.h"
 
 namespace {
 

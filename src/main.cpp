@@ -45,7 +45,9 @@ constexpr auto kShutdownGrace = std::chrono::seconds(2);
 constexpr auto kReopenPatience = std::chrono::seconds(10);
 
 // Background tasks (a scan, an update hand-over) are not told: the process ends.
-[[noreturn]] void endProcess(int code) { std::_Exit(code); }
+[[noreturn]] void endProcess(int code) {
+  std::_Exit(code);
+}
 
 // A second start: the running program opens its window again, and this one ends.
 [[noreturn]] void handOverToRunningProgram(const std::string& dataDir) {

@@ -1,6 +1,7 @@
 #include "advice/analyze_api.h"
 
 #include <nlohmann/json.hpp>
+
 #include "advice/adapt_result.h"
 #include "advice/message_triage.h"
 #include "core/json_body.h"

@@ -34,7 +34,11 @@ Reply textReply(int status, std::string_view message) {
   return Reply{status, "text/plain; charset=utf-8", std::string(message) + "\n", {}};
 }
 
-Reply methodNotAllowed() { return textReply(405, kMethodNotAllowed); }
-Reply invalidData() { return textReply(400, kInvalidData); }
+Reply methodNotAllowed() {
+  return textReply(405, kMethodNotAllowed);
+}
+Reply invalidData() {
+  return textReply(400, kInvalidData);
+}
 
 }  // namespace talverine

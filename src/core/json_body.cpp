@@ -1,7 +1,7 @@
 #include "core/json_body.h"
 
-#include <nlohmann/json.hpp>
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "core/text.h"
@@ -72,9 +72,13 @@ std::optional<JsonValue> parseFirst(std::string_view text, bool cutShort) {
 
 }  // namespace
 
-std::optional<JsonValue> parseFirstJsonValue(std::string_view text) { return parseFirst(text, false); }
+std::optional<JsonValue> parseFirstJsonValue(std::string_view text) {
+  return parseFirst(text, false);
+}
 
-std::optional<JsonValue> readJsonBody(const Request& req) { return parseFirst(req.body, req.bodyTruncated); }
+std::optional<JsonValue> readJsonBody(const Request& req) {
+  return parseFirst(req.body, req.bodyTruncated);
+}
 
 std::optional<JsonValue> parseJsonDocument(std::string_view text) {
   JsonValue value = JsonValue::parse(withLoneSurrogatesReplaced(text), nullptr, false);
@@ -95,24 +99,30 @@ const JsonValue* JsonFields::find(std::string_view name) const {
 
 JsonFields& JsonFields::text(std::string_view name, std::string& out) {
   if (const JsonValue* v = find(name); v && !v->is_null()) {
-    if (v->is_string()) out = v->get<std::string>();
-    else ok_ = false;
+    if (v->is_string())
+      out = v->get<std::string>();
+    else
+      ok_ = false;
   }
   return *this;
 }
 
 JsonFields& JsonFields::flag(std::string_view name, bool& out) {
   if (const JsonValue* v = find(name); v && !v->is_null()) {
-    if (v->is_boolean()) out = v->get<bool>();
-    else ok_ = false;
+    if (v->is_boolean())
+      out = v->get<bool>();
+    else
+      ok_ = false;
   }
   return *this;
 }
 
 JsonFields& JsonFields::integer(std::string_view name, int64_t& out) {
   if (const JsonValue* v = find(name); v && !v->is_null()) {
-    if (v->is_number_integer()) out = v->get<int64_t>();
-    else ok_ = false;
+    if (v->is_number_integer())
+      out = v->get<int64_t>();
+    else
+      ok_ = false;
   }
   return *this;
 }

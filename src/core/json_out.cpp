@@ -38,7 +38,11 @@ std::string write(const J& value) {
 
 }  // namespace
 
-std::string jsonText(const nlohmann::ordered_json& value) { return write(value); }
-std::string jsonText(const nlohmann::json& value) { return write(value); }
+std::string jsonText(const nlohmann::ordered_json& value) {
+  return write(value);
+}
+std::string jsonText(const nlohmann::json& value) {
+  return write(value);
+}
 
 }  // namespace talverine

@@ -16,7 +16,7 @@
 namespace talverine {
 
 struct ConnectTiming {
-  std::string error;                 // empty when the connection was accepted
+  std::string error;                   // empty when the connection was accepted
   std::chrono::nanoseconds elapsed{};  // until success, failure or time-out
 };
 

@@ -33,6 +33,8 @@ class SystemProbes final : public Probes {
 
 }  // namespace
 
-std::shared_ptr<Probes> systemProbes() { return std::make_shared<SystemProbes>(); }
+std::shared_ptr<Probes> systemProbes() {
+  return std::make_shared<SystemProbes>();
+}
 
 }  // namespace talverine

@@ -59,7 +59,9 @@ int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
   return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
-bool leapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool leapYear(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int daysIn(int y, int m) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -68,8 +70,12 @@ int daysIn(int y, int m) {
 
 }  // namespace
 
-std::string rfc3339Seconds(TimePoint t) { return format(t, false); }
-std::string rfc3339Nanos(TimePoint t) { return format(t, true); }
+std::string rfc3339Seconds(TimePoint t) {
+  return format(t, false);
+}
+std::string rfc3339Nanos(TimePoint t) {
+  return format(t, true);
+}
 
 std::optional<TimePoint> parseRfc3339(std::string_view s) {
   int year, month, day, hour, minute, second;

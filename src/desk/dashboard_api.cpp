@@ -1,6 +1,7 @@
 #include "desk/dashboard_api.h"
 
 #include <nlohmann/json.hpp>
+
 #include "desk/dashboard.h"
 #include "profile/profile_store.h"
 

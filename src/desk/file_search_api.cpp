@@ -1,6 +1,7 @@
 #include "desk/file_search_api.h"
 
 #include <nlohmann/json.hpp>
+
 #include "core/file_paths.h"
 #include "core/json_body.h"
 #include "core/personal_folders.h"

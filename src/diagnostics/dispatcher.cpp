@@ -32,9 +32,8 @@ Result protectionStatus(Probes& probes, const Settings& settings, const Profile&
 
 const std::map<std::string_view, Measurement>& measurements() {
   static const std::map<std::string_view, Measurement> table{
-      {"slow", diagSlow},     {"processes", diagProcesses}, {"storage", diagStorage},
-      {"backup", diagBackup}, {"internet", diagInternet},   {"health", diagHealth},
-      {"virus", protectionStatus},
+      {"slow", diagSlow},         {"processes", diagProcesses}, {"storage", diagStorage},    {"backup", diagBackup},
+      {"internet", diagInternet}, {"health", diagHealth},       {"virus", protectionStatus},
   };
   return table;
 }

@@ -185,7 +185,9 @@ Status HttpServer::listenLoopback() {
   return {};
 }
 
-std::string HttpServer::address() const { return "127.0.0.1:" + std::to_string(impl_->port); }
+std::string HttpServer::address() const {
+  return "127.0.0.1:" + std::to_string(impl_->port);
+}
 
 void HttpServer::serveInBackground() {
   impl_->serving = std::thread([this] {

@@ -7,7 +7,9 @@ namespace talverine {
 namespace {
 
 // A page that cannot be removed holds a spent code only: nothing to tell.
-void removePage(const std::string& page) { (void)platform::removeFile(page); }
+void removePage(const std::string& page) {
+  (void)platform::removeFile(page);
+}
 
 }  // namespace
 
@@ -53,7 +55,9 @@ bool LaunchCodes::redeem(std::string_view code) {
   return true;
 }
 
-void LaunchCodes::withdraw(std::string_view code) { redeem(code); }
+void LaunchCodes::withdraw(std::string_view code) {
+  redeem(code);
+}
 
 void LaunchCodes::removeAllPages() {
   std::lock_guard lock(m_);

@@ -16,7 +16,8 @@ namespace talverine {
 // cookie with "/"; a step taken from this page of ours comes from our site.
 Reply handleLaunch(App& app, const Request& req) {
   if (!app.launchCodes.redeem(req.queryValue("token"))) return textReply(403, "Accès refusé");
-  Reply r{200, "text/html; charset=utf-8",
+  Reply r{200,
+          "text/html; charset=utf-8",
           "<!doctype html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
           "<meta http-equiv=\"refresh\" content=\"0; url=/\"><title>Morvelan Talverine</title></head>"
           "<body></body></html>\n",

@@ -24,16 +24,15 @@ DetachedOutcome startDetachedAndWait(const std::string& program, const std::vect
                                      std::chrono::milliseconds limit);
 
 struct RunOutcome {
-  int exitCode = -1;     // the program's exit status when it ended by itself
-  bool timedOut = false; // killed at the time limit
-  std::string output;    // standard output and standard error, interleaved
-  std::string error;     // it could not be started (or waited for)
+  int exitCode = -1;      // the program's exit status when it ended by itself
+  bool timedOut = false;  // killed at the time limit
+  std::string output;     // standard output and standard error, interleaved
+  std::string error;      // it could not be started (or waited for)
 };
 
 /// Runs a program with no window and no input, captures its output and kills
 /// it (with its children) once `limit` has passed.
-RunOutcome runHidden(const std::string& program, const std::vector<std::string>& args,
-                     std::chrono::milliseconds limit);
+RunOutcome runHidden(const std::string& program, const std::vector<std::string>& args, std::chrono::milliseconds limit);
 
 /// True when `path` names an existing file that the system can execute.
 bool isExecutableFile(const std::string& path);

@@ -1,7 +1,7 @@
 #include "profile/history.h"
 
-#include <nlohmann/json.hpp>
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "core/json_body.h"
 #include "core/local_log.h"

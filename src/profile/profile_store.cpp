@@ -4,6 +4,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 #include <string_view>
+
 #include "platform/files.h"
 
 namespace talverine {

@@ -3,8 +3,8 @@
 // told to the user, and the state the window polls.
 
 #include <chrono>
-#include <nlohmann/json_fwd.hpp>
 #include <mutex>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -6,7 +6,6 @@
 #include "core/https_client.h"
 #include "core/local_log.h"
 #include "core/pattern.h"
-#include "platform/sha256.h"
 #include "core/support_site.h"
 #include "core/text.h"
 #include "core/url.h"
@@ -14,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/installer.h"
 #include "platform/process.h"
+#include "platform/sha256.h"
 #include "update/version.h"
 
 namespace talverine {

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "refusing_port.h"
 #include "core/settings.h"
+#include "refusing_port.h"
 #include "running_app.h"
 
 namespace talverine::testing {

@@ -10,7 +10,6 @@
 
 #include "core/query.h"
 #include "platform/instance_lock.h"
-
 #include "running_app.h"
 
 namespace talverine::testing {
@@ -57,7 +56,13 @@ TEST_F(Host, GateAndRoutesAnswerEveryCaseWithTheSecurityHeaders) {
       {"folder without index", "GET", "/assets/", true, {}, 404, ""},
       {"climbing out of the tree", "GET", "/../CMakeLists.txt", true, {}, 404, ""},
       {"encoded climbing", "GET", "/%2e%2e/CMakeLists.txt", true, {}, 404, ""},
-      {"about", "GET", "/api/about", true, {}, 200, "{\"name\":\"Morvelan Talverine\",\"supportSite\":\"https://localhost:20443\",\"version\":\"0.6.0\"}\n"},
+      {"about",
+       "GET",
+       "/api/about",
+       true,
+       {},
+       200,
+       "{\"name\":\"Morvelan Talverine\",\"supportSite\":\"https://localhost:20443\",\"version\":\"0.6.0\"}\n"},
       {"about with any method", "PUT", "/api/about", true, "1", 200, ""},
   };
   for (const auto& c : cases) {
@@ -171,7 +176,7 @@ TEST(HostLaunch, TheBrowserGetsAnOwnerOnlyPageThatIsGoneOnceUsed) {
     ASSERT_FALSE(page.empty()) << c.name << ": " << app.windowTarget();
     const std::string folder = c.inRuntimeDir ? *c.runtimeDir : app.dataDir();
     EXPECT_EQ(std::filesystem::path(page).parent_path(), folder) << c.name;
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(page.c_str(), &st), 0) << c.name;
     EXPECT_EQ(st.st_mode & 0777, 0600u) << c.name;
     EXPECT_NE(readFile(page).find(app.launchUrl()), std::string::npos) << c.name;
@@ -186,8 +191,8 @@ TEST(HostLaunch, TheBrowserGetsAnOwnerOnlyPageThatIsGoneOnceUsed) {
 }
 
 TEST_F(Host, StaticFilesCarryTheirTypes) {
-  const std::vector<std::pair<std::string, std::string>> cases{
-      {"/app.js", "text/javascript; charset=utf-8"}, {"/styles.css", "text/css; charset=utf-8"}};
+  const std::vector<std::pair<std::string, std::string>> cases{{"/app.js", "text/javascript; charset=utf-8"},
+                                                               {"/styles.css", "text/css; charset=utf-8"}};
   for (const auto& [path, type] : cases) {
     auto res = app_->get(path);
     ASSERT_TRUE(res) << path;
@@ -208,7 +213,7 @@ TEST_F(Host, ListensOnLoopbackOnlyAndLogsTheStartWithoutTheToken) {
   EXPECT_NE(log.find(" démarrage version 0.6.0\n"), std::string::npos);
   EXPECT_EQ(log.find(app_->token()), std::string::npos);
   EXPECT_EQ(readFile(app_->outputPath()).find(app_->token()), std::string::npos);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(app_->dataDir().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
@@ -302,7 +307,7 @@ TEST(HostSingleInstance, ASecondStartHasTheRunningProgramOpenItsWindowAgainAndEn
   // The lock names how to reach the program, is the owner's alone and holds
   // no session token.
   const std::string lock = app.dataDir() + "/talverine.lock";
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(lock.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_NE(readFile(lock).find("127.0.0.1:" + std::to_string(app.port())), std::string::npos);
@@ -372,8 +377,8 @@ TEST(HostSingleInstance, ALockLeftByAProgramThatDiedIsTakenOver) {
 struct StartFailure {
   std::string name;
   AppOptions options;
-  std::string message;      // on standard error
-  std::string logLine;      // empty: no log at all
+  std::string message;  // on standard error
+  std::string logLine;  // empty: no log at all
   bool dataDirCreated;
 };
 

@@ -1,7 +1,5 @@
 #include "running_app.h"
 
-#include "core/query.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -15,6 +13,8 @@
 #include <sstream>
 #include <thread>
 #include <vector>
+
+#include "core/query.h"
 
 extern char** environ;
 
@@ -34,7 +34,9 @@ std::string readFile(const std::string& path) {
   return out.str();
 }
 
-bool fileExists(const std::string& path) { return fs::exists(path); }
+bool fileExists(const std::string& path) {
+  return fs::exists(path);
+}
 
 RunningApp::RunningApp(AppOptions options) : options_(std::move(options)) {}
 
@@ -85,8 +87,8 @@ pid_t RunningApp::spawn() const {
     const size_t eq = entry.find('=');
     if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
   }
-  for (const char* unset : {"DISPLAY", "WAYLAND_DISPLAY", "ProgramFiles", "ProgramData", "USERPROFILE",
-                            "OneDrive", "OneDriveCommercial", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+  for (const char* unset : {"DISPLAY", "WAYLAND_DISPLAY", "ProgramFiles", "ProgramData", "USERPROFILE", "OneDrive",
+                            "OneDriveCommercial", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
     env[unset] = std::nullopt;
   }
   env["LOCALAPPDATA"] = home_ / "appdata";
@@ -200,8 +202,7 @@ httplib::Result RunningApp::get(const std::string& path) const {
 
 httplib::Result RunningApp::post(const std::string& path, const std::string& body,
                                  const std::string& contentType) const {
-  return client().Post(path, httplib::Headers{{"Cookie", cookie()}, {"X-Morvelan-Local", "1"}}, body,
-                       contentType);
+  return client().Post(path, httplib::Headers{{"Cookie", cookie()}, {"X-Morvelan-Local", "1"}}, body, contentType);
 }
 
 std::optional<int> RunningApp::waitExit(std::chrono::milliseconds limit) {
@@ -238,10 +239,16 @@ long statusKiB(pid_t pid, const std::string& field) {
 
 }  // namespace
 
-long RunningApp::residentKiB() const { return statusKiB(pid_, "VmRSS"); }
-long RunningApp::peakResidentKiB() const { return statusKiB(pid_, "VmHWM"); }
+long RunningApp::residentKiB() const {
+  return statusKiB(pid_, "VmRSS");
+}
+long RunningApp::peakResidentKiB() const {
+  return statusKiB(pid_, "VmHWM");
+}
 
-std::string RunningApp::logText() const { return readFile(dataDir() + "/talverine.log"); }
+std::string RunningApp::logText() const {
+  return readFile(dataDir() + "/talverine.log");
+}
 
 RunningApp* SharedAppSuite::app_ = nullptr;
 

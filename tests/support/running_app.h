@@ -22,10 +22,10 @@ std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 
 struct AppOptions {
-  bool installBrowser = true;  // the stand-in browser as ProgramFiles(x86)'s Edge
-  bool installOpener = true;   // the stand-in xdg-open on PATH
+  bool installBrowser = true;                             // the stand-in browser as ProgramFiles(x86)'s Edge
+  bool installOpener = true;                              // the stand-in xdg-open on PATH
   std::map<std::string, std::optional<std::string>> env;  // set (or unset) on top
-  bool openWindow = true;  // visit the launch address, as the window does, for the session cookie
+  bool openWindow = true;                       // visit the launch address, as the window does, for the session cookie
   std::map<std::string, std::string> standIns;  // home-relative path: fixture installed there, executable
 };
 

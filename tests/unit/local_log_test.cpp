@@ -23,7 +23,7 @@ TEST(LocalLog, AppendsOwnerOnlyAndDropsSilentlyWhenUnwritable) {
   const std::string text = dir.read("talverine.log");
   EXPECT_NE(text.find(" un\n"), std::string::npos);
   EXPECT_NE(text.find(" deux\n"), std::string::npos);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat((dir / "talverine.log").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   writeLocalLog(dir / "missing/folder", "perdu");  // no throw, no crash

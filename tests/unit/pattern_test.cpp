@@ -13,7 +13,9 @@ TEST(Pattern, DollarMatchesOnlyAtTheVeryEnd) {
   EXPECT_FALSE(anchored.foundIn("123\n"));
   EXPECT_FALSE(anchored.foundIn("1234"));
   EXPECT_FALSE(anchored.foundIn("a123"));
-  EXPECT_FALSE(anchored.foundIn("\xff" "123"));  // invalid bytes never take part in a match
+  EXPECT_FALSE(
+      anchored.foundIn("\xff"
+                       "123"));  // invalid bytes never take part in a match
 }
 
 TEST(Pattern, AccentedLettersAreLetters) {

@@ -9,7 +9,9 @@
 namespace talverine {
 namespace {
 
-std::string out(const Result& r) { return jsonText(toJson(r)); }
+std::string out(const Result& r) {
+  return jsonText(toJson(r));
+}
 
 TEST(ResultJson, OnlyRequiredFieldsGiveThreeKeysInOrder) {
   EXPECT_EQ(out({.level = "good", .title = "T", .summary = "S"}),
@@ -32,15 +34,17 @@ TEST(ResultJson, EveryFieldInFieldOrder) {
            .checks = {{"Disque", "good", "ok"}},
            .contextKey = "slow",
            .profileHint = "P",
-           .steps = {{.title = "A", .text = "B"}, {.title = "C", .text = "D", .hint = "E", .button = "F", .waitSeconds = 5}}};
-  EXPECT_EQ(out(r),
-            "{\"level\":\"check\",\"title\":\"T\",\"summary\":\"S\",\"why\":\"W\",\"how\":\"H\",\"technical\":\"X\","
-            "\"actions\":[{\"label\":\"Bouton\",\"kind\":\"file-search\",\"value\":\"\"}],"
-            "\"charts\":[{\"title\":\"Processeur\",\"unit\":\"%\",\"values\":[42.5]}],"
-            "\"checks\":[{\"label\":\"Disque\",\"status\":\"good\",\"detail\":\"ok\"}],"
-            "\"contextKey\":\"slow\",\"profileHint\":\"P\","
-            "\"steps\":[{\"title\":\"A\",\"text\":\"B\"},{\"title\":\"C\",\"text\":\"D\",\"hint\":\"E\",\"button\":\"F\","
-            "\"waitSeconds\":5}]}\n");
+           .steps = {{.title = "A", .text = "B"},
+                     {.title = "C", .text = "D", .hint = "E", .button = "F", .waitSeconds = 5}}};
+  EXPECT_EQ(
+      out(r),
+      "{\"level\":\"check\",\"title\":\"T\",\"summary\":\"S\",\"why\":\"W\",\"how\":\"H\",\"technical\":\"X\","
+      "\"actions\":[{\"label\":\"Bouton\",\"kind\":\"file-search\",\"value\":\"\"}],"
+      "\"charts\":[{\"title\":\"Processeur\",\"unit\":\"%\",\"values\":[42.5]}],"
+      "\"checks\":[{\"label\":\"Disque\",\"status\":\"good\",\"detail\":\"ok\"}],"
+      "\"contextKey\":\"slow\",\"profileHint\":\"P\","
+      "\"steps\":[{\"title\":\"A\",\"text\":\"B\"},{\"title\":\"C\",\"text\":\"D\",\"hint\":\"E\",\"button\":\"F\","
+      "\"waitSeconds\":5}]}\n");
 }
 
 TEST(ResultJson, LevelsMapToCheckStatuses) {

@@ -9,7 +9,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-App makeApp() { return App(Settings::fromBuild(), "/nonexistent", std::string(64, 'f')); }
+App makeApp() {
+  return App(Settings::fromBuild(), "/nonexistent", std::string(64, 'f'));
+}
 
 Request request(std::string method, std::string cookie, std::string local = "") {
   Request r;

@@ -37,11 +37,11 @@ TEST(Utf8, TellsWellFormedTextFromOtherBytes) {
       {"", true},
       {"lettre été 😀", true},
       {"\xff", false},
-      {"lettre\xe9t\xe9", false},  // Latin-1
-      {"\xc3", false},             // cut short
-      {"\xc0\xaf", false},         // overlong
-      {"\xed\xa0\xbd", false},     // a surrogate
-      {"\xf4\x90\x80\x80", false}, // beyond U+10FFFF
+      {"lettre\xe9t\xe9", false},   // Latin-1
+      {"\xc3", false},              // cut short
+      {"\xc0\xaf", false},          // overlong
+      {"\xed\xa0\xbd", false},      // a surrogate
+      {"\xf4\x90\x80\x80", false},  // beyond U+10FFFF
   };
   for (const auto& [text, valid] : cases) EXPECT_EQ(isValidUtf8(text), valid) << text;
 }

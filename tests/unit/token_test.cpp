@@ -14,7 +14,9 @@ TEST(RandomToken, IsLowerHexOfTheAskedLengthRaisedToSixteenBytes) {
   }
 }
 
-TEST(RandomToken, TwoTokensDiffer) { EXPECT_NE(randomToken(32), randomToken(32)); }
+TEST(RandomToken, TwoTokensDiffer) {
+  EXPECT_NE(randomToken(32), randomToken(32));
+}
 
 TEST(TokenMatches, NeedsTheSameLengthAndEveryByte) {
   const std::string token = randomToken(32);

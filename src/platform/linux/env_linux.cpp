@@ -13,11 +13,13 @@ std::optional<std::string> envVar(std::string_view name) {
   return std::string(v);
 }
 
-std::string envOrEmpty(std::string_view name) { return envVar(name).value_or(""); }
+std::string envOrEmpty(std::string_view name) {
+  return envVar(name).value_or("");
+}
 
 std::string userHome() {
   if (auto home = envVar("HOME"); home && !home->empty()) return *home;
-  struct passwd pw{};
+  struct passwd pw {};
   struct passwd* found = nullptr;
   char buf[4096];
   if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir) return found->pw_dir;

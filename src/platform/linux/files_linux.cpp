@@ -14,7 +14,9 @@
 namespace talverine::platform {
 namespace {
 
-std::string errnoText() { return std::strerror(errno); }
+std::string errnoText() {
+  return std::strerror(errno);
+}
 
 constexpr std::string_view kTempMark = ".tmp-";
 constexpr size_t kTempSaltBytes = 6;
@@ -60,7 +62,7 @@ Status makeDirs(const std::string& path) {
     if (partial.empty()) continue;
     if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return Error{partial + ": " + errnoText()};
   }
-  struct stat st{};
+  struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return Error{path + ": " + errnoText()};
   if (!S_ISDIR(st.st_mode)) return Error{path + ": n’est pas un dossier"};
   return {};

@@ -134,7 +134,8 @@ RunOutcome runHidden(const std::string& program, const std::vector<std::string>&
   const auto deadline = std::chrono::steady_clock::now() + limit;
   char buf[8192];
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       out.timedOut = true;
       break;
@@ -175,14 +176,16 @@ RunOutcome runHidden(const std::string& program, const std::vector<std::string>&
     }
   }
   if (!out.timedOut) {
-    if (WIFEXITED(status)) out.exitCode = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status)) out.exitCode = 128 + WTERMSIG(status);
+    if (WIFEXITED(status))
+      out.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+      out.exitCode = 128 + WTERMSIG(status);
   }
   return out;
 }
 
 bool isExecutableFile(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
@@ -211,6 +214,8 @@ std::string systemProgram(const std::string& name) {
   return {};
 }
 
-int currentProcessId() { return static_cast<int>(::getpid()); }
+int currentProcessId() {
+  return static_cast<int>(::getpid());
+}
 
 }  // namespace talverine::platform

@@ -42,8 +42,8 @@ void showMessage(const std::string& title, const std::string& text) {
 
 std::vector<std::string> appModeBrowsers() {
   std::vector<std::string> found;
-  for (const char* name : {"microsoft-edge", "microsoft-edge-stable", "chromium", "chromium-browser",
-                           "google-chrome", "google-chrome-stable"}) {
+  for (const char* name : {"microsoft-edge", "microsoft-edge-stable", "chromium", "chromium-browser", "google-chrome",
+                           "google-chrome-stable"}) {
     if (auto path = findOnPath(name); !path.empty()) found.push_back(path);
   }
   return found;
