@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Holds the program under load: wrk with 200 connections for 30 seconds on
 # /api/about, then prints the errors wrk saw and the program's resident memory
-# before, at its peak and after. Fails on any error, on a program that stopped
-# answering, or on memory that did not come back near where it started.
+# before, at its peak and after. Fails on any error (a request unanswered for
+# 10 seconds counts as one), on a program that stopped answering, or on memory
+# that did not come back near where it started.
 # Loopback only. Usage: bench/soak.sh [build-dir]; SOAK_SECONDS, SOAK_CONNECTIONS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +23,9 @@ url="http://127.0.0.1:$port/api/about"
 until curl -sf -o /dev/null -b "mv_talverine=$token" "$url"; do sleep 0.01; done
 
 before=$(rss_kib "$tal_pid")
-wrk -t2 -c"$connections" -d"${seconds}s" -H "Cookie: mv_talverine=$token" "$url" >"$work/wrk.txt"
+# wrk's own limit of 2 s is shorter than a pause of a shared 2-core machine
+# holding 200 connections; the latency spread printed below shows the tail.
+wrk -t2 -c"$connections" -d"${seconds}s" --timeout 10s --latency -H "Cookie: mv_talverine=$token" "$url" >"$work/wrk.txt"
 peak=$(peak_rss_kib "$tal_pid")
 sleep 6  # the keep-alive time-out closes what wrk left open
 after=$(rss_kib "$tal_pid")
@@ -36,6 +39,7 @@ answering=no
 curl -sf -o /dev/null -b "mv_talverine=$token" "$url" && answering=yes
 
 echo "wrk: $connections connections, $seconds s on /api/about: $requests requests ($rate per second), $errors errors"
+sed -n '/Latency Distribution/,/99%/p' "$work/wrk.txt"
 [[ -n ${socket_errors:-} || -n ${bad_status:-} ]] && grep -E 'Socket errors|Non-2xx' "$work/wrk.txt"
 echo "resident memory (KiB): before $before, peak $peak, after $after"
 echo "still answering: $answering"
