@@ -81,10 +81,10 @@ int main() {
   writeLocalLog(*dir, "démarrage version " + std::string(kVersion));
 
   platform::InstanceLock instanceLock;
-  const std::string lockErr = instanceLock.acquire(platform::joinPath(*dir, kInstanceLockName));
-  if (lockErr == platform::kLockHeldElsewhere) handOverToRunningProgram(*dir);
-  if (!lockErr.empty()) {
-    writeLocalLog(*dir, "verrou indisponible: " + lockErr);
+  const Status locked = instanceLock.acquire(platform::joinPath(*dir, kInstanceLockName));
+  if (locked.error() == platform::kLockHeldElsewhere) handOverToRunningProgram(*dir);
+  if (!locked) {
+    writeLocalLog(*dir, "verrou indisponible: " + locked.error());
   } else {
     // Saves that a crash cut short. Only the holder of the lock clears them:
     // another program of this user could be writing one right now.
@@ -105,11 +105,11 @@ int main() {
     endProcess(1);
   }
   app.address = server.address();
-  if (lockErr.empty()) {
+  if (locked) {
     app.instanceKey = randomToken(32);
-    if (const std::string err = instanceLock.replaceContent(instanceLockContent(app.address, app.instanceKey));
-        !err.empty()) {
-      writeLocalLog(*dir, "verrou indisponible: " + err);
+    if (const Status written = instanceLock.replaceContent(instanceLockContent(app.address, app.instanceKey));
+        !written) {
+      writeLocalLog(*dir, "verrou indisponible: " + written.error());
     }
   }
   server.serveInBackground();

@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/expected.h"
+
 namespace talverine::platform {
 
 inline constexpr std::string_view kLockHeldElsewhere = "verrou tenu par un autre programme";
@@ -35,11 +37,11 @@ class InstanceLock {
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  /// Opens (creating it if needed) and locks `path`. Empty on success;
-  /// kLockHeldElsewhere when another process holds it; else the error.
-  std::string acquire(const std::string& path);
-  /// Replaces the content of the held file; empty on success.
-  std::string replaceContent(std::string_view content);
+  /// Opens (creating it if needed) and locks `path`. Fails with
+  /// kLockHeldElsewhere when another process holds it.
+  [[nodiscard]] Status acquire(const std::string& path);
+  /// Replaces the content of the held file.
+  [[nodiscard]] Status replaceContent(std::string_view content);
 
  private:
   std::intptr_t handle_ = -1;

@@ -350,8 +350,8 @@ TEST(HostSingleInstance, ALockHeldByAProgramThatDoesNotAnswerEndsTheSecondStart)
   RunningApp app;
   std::filesystem::create_directories(app.dataDir());
   platform::InstanceLock held;
-  ASSERT_EQ(held.acquire(app.dataDir() + "/talverine.lock"), "");
-  ASSERT_EQ(held.replaceContent("{\"address\":\"127.0.0.1:1\",\"key\":\"" + std::string(64, 'a') + "\"}\n"), "");
+  ASSERT_TRUE(held.acquire(app.dataDir() + "/talverine.lock"));
+  ASSERT_TRUE(held.replaceContent("{\"address\":\"127.0.0.1:1\",\"key\":\"" + std::string(64, 'a') + "\"}\n"));
   EXPECT_FALSE(app.start());
   EXPECT_EQ(app.waitExit(30s), 1);
   EXPECT_NE(readFile(app.outputPath()).find("Fermez Morvelan Talverine s’il est déjà ouvert, puis réessayez."),

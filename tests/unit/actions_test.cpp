@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/web_address.h"
+
 namespace talverine {
 namespace {
 
@@ -41,8 +43,10 @@ TEST(SupportPageAddress, OnlySecurePagesOfTheSupportHost) {
   };
   for (const auto& [value, address] : cases) {
     const auto got = supportPageAddress(value, site);
+    // The address is handed on as the system's parser writes it out (Windows
+    // also lowers the host and drops the default port).
     if (address)
-      EXPECT_EQ(got, std::optional<std::string>(address)) << value;
+      EXPECT_EQ(got, platform::parseWebAddress(address)->text) << value;
     else
       EXPECT_FALSE(got) << value << " gave " << got.value_or("");
   }

@@ -9,24 +9,13 @@
 
 #include "platform/dir_walk.h"
 #include "platform/files.h"
-#include "platform/random.h"
+#include "platform/temp_siblings.h"
 
 namespace talverine::platform {
 namespace {
 
 std::string errnoText() {
   return std::strerror(errno);
-}
-
-constexpr std::string_view kTempMark = ".tmp-";
-constexpr size_t kTempSaltBytes = 6;
-
-bool isTempSalt(std::string_view s) {
-  if (s.size() != 2 * kTempSaltBytes) return false;
-  for (char c : s) {
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  }
-  return true;
 }
 
 // Empty when all was written, else the error.
@@ -69,13 +58,9 @@ Status makeDirs(const std::string& path) {
 }
 
 Status writeFileWhole(const std::string& path, std::string_view data) {
-  unsigned char salt[kTempSaltBytes];
-  if (!randomBytes(salt, sizeof salt)) return Error{"source aléatoire indisponible"};
-  std::string temp = path + std::string(kTempMark);
-  for (const unsigned char b : salt) {
-    temp += "0123456789abcdef"[b >> 4];
-    temp += "0123456789abcdef"[b & 15];
-  }
+  const Expected<std::string> tempName = temp_siblings::newName(path);
+  if (!tempName) return Error{tempName.error()};
+  const std::string& temp = *tempName;
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return Error{temp + ": " + errnoText()};
   std::string err = writeAll(fd, data);
@@ -91,16 +76,8 @@ Status writeFileWhole(const std::string& path, std::string_view data) {
 
 void removeWriteLeftovers(const std::string& path) {
   const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + std::string(kTempMark);
-  const auto entries = listFolder(folder);
-  if (!entries) return;
-  for (const auto& e : *entries) {
-    if (!e.folder && !e.link && e.name.starts_with(prefix) &&
-        isTempSalt(std::string_view(e.name).substr(prefix.size()))) {
-      ::unlink(joinPath(folder, e.name).c_str());
-    }
-  }
+  if (slash == std::string::npos) return temp_siblings::removeAll(".", path);
+  temp_siblings::removeAll(path.substr(0, slash + 1), std::string_view(path).substr(slash + 1));
 }
 
 Status appendToFile(const std::string& path, std::string_view text) {

@@ -55,4 +55,25 @@ std::optional<FileDetails> fileDetails(const std::string& path) {
   return FileDetails{(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, win::unixSeconds(info.ftLastWriteTime)};
 }
 
+std::optional<std::string> resolvedPath(const std::string& path) {
+  if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
+  const HANDLE h = CreateFileW(win::widePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::wstring finalPath(MAX_PATH, L'\0');
+  DWORD n = GetFinalPathNameByHandleW(h, finalPath.data(), static_cast<DWORD>(finalPath.size()), FILE_NAME_NORMALIZED);
+  if (n >= finalPath.size()) {
+    finalPath.resize(n);
+    n = GetFinalPathNameByHandleW(h, finalPath.data(), static_cast<DWORD>(finalPath.size()), FILE_NAME_NORMALIZED);
+  }
+  CloseHandle(h);
+  if (n == 0 || n >= finalPath.size()) return std::nullopt;
+  finalPath.resize(n);
+  std::wstring_view out = finalPath;
+  if (out.starts_with(L"\\\\?\\UNC\\")) return "\\\\" + win::utf8(out.substr(8));
+  if (out.starts_with(L"\\\\?\\")) out.remove_prefix(4);
+  return win::utf8(out);
+}
+
 }  // namespace talverine::platform

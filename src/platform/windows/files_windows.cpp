@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "platform/files.h"
-#include "platform/random.h"
+#include "platform/temp_siblings.h"
 #include "platform/windows/win32.h"
 
 namespace talverine::platform {
@@ -66,13 +66,9 @@ Status makeDirs(const std::string& path) {
 }
 
 Status writeFileWhole(const std::string& path, std::string_view data) {
-  unsigned char salt[6];
-  if (!randomBytes(salt, sizeof salt)) return Error{"source aléatoire indisponible"};
-  std::string temp = path + ".tmp-";
-  for (const unsigned char b : salt) {
-    temp += "0123456789abcdef"[b >> 4];
-    temp += "0123456789abcdef"[b & 15];
-  }
+  const Expected<std::string> tempName = temp_siblings::newName(path);
+  if (!tempName) return Error{tempName.error()};
+  const std::string& temp = *tempName;
   const std::wstring wideTemp = win::widePath(temp);
   Handle file{CreateFileW(wideTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)};
   if (!file.ok()) return Error{temp + ": " + win::lastErrorText()};
@@ -88,6 +84,12 @@ Status writeFileWhole(const std::string& path, std::string_view data) {
     return Error{path + ": " + err};
   }
   return {};
+}
+
+void removeWriteLeftovers(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  if (slash == std::string::npos) return temp_siblings::removeAll(".", path);
+  temp_siblings::removeAll(path.substr(0, slash + 1), std::string_view(path).substr(slash + 1));
 }
 
 Status appendToFile(const std::string& path, std::string_view text) {

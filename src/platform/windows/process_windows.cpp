@@ -229,6 +229,17 @@ std::string findOnPath(const std::string& name) {
   return {};
 }
 
+// The system folder (System32) only: the folders of PATH are the session's,
+// and any program of the session may add one.
+std::string systemProgram(const std::string& name) {
+  wchar_t folder[MAX_PATH];
+  const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return {};
+  const std::string candidate =
+      win::utf8(std::wstring_view(folder, n)) + "\\" + (hasProgramExtension(name) ? name : name + ".exe");
+  return isExecutableFile(candidate) ? candidate : std::string();
+}
+
 int currentProcessId() {
   return static_cast<int>(GetCurrentProcessId());
 }

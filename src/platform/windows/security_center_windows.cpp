@@ -15,4 +15,10 @@ ProviderHealth securityProviderHealth(uint32_t provider) {
   return {health, {}};
 }
 
+// The Windows scanner is started on demand by its command-line tool; there is
+// no resident daemon to hand a scan to.
+bool residentScannerRunning() {
+  return false;
+}
+
 }  // namespace talverine::platform
