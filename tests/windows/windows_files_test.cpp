@@ -9,6 +9,7 @@
 #include "platform/env.h"
 #include "platform/file_writer.h"
 #include "platform/files.h"
+#include "platform/instance_lock.h"
 #include "temp_dir.h"
 
 namespace talverine::platform {
@@ -61,6 +62,50 @@ TEST(WindowsFiles, MakeDirsRefusesAFileAndRemovingTwiceIsFine) {
   EXPECT_FALSE(makeDirs(file).ok());
   EXPECT_TRUE(removeFile(file).ok());
   EXPECT_TRUE(removeFile(file).ok());  // already gone counts as removed
+}
+
+TEST(WindowsFiles, TheInstanceLockIsHeldOnceAndItsContentStaysReadable) {
+  testing::TempDir dir;
+  const std::string path = joinPath(dir.path(), "verrou été.lock");
+  {
+    InstanceLock first;
+    ASSERT_TRUE(first.acquire(path).ok());
+    ASSERT_TRUE(first.replaceContent("{\"address\":\"127.0.0.1:1\"}").ok());
+    ASSERT_TRUE(first.replaceContent("{}").ok());  // shorter: nothing of the old one stays
+    EXPECT_EQ(readFileText(path), "{}");
+    InstanceLock second;
+    EXPECT_EQ(second.acquire(path).error(), kLockHeldElsewhere);
+  }
+  InstanceLock again;  // released with its holder
+  EXPECT_TRUE(again.acquire(path).ok());
+}
+
+TEST(WindowsFiles, LeftoversOfAnInterruptedWriteGoAndNothingElse) {
+  testing::TempDir dir;
+  const std::string file = joinPath(dir.path(), "profil.json");
+  for (const char* name :
+       {"profil.json", "profil.json.tmp-0123456789ab", "profil.json.tmp-notours", "autre.json.tmp-0123456789ab"}) {
+    ASSERT_TRUE(writeFileWhole(joinPath(dir.path(), name), "x").ok());
+  }
+  removeWriteLeftovers(file);
+  const auto entries = listFolder(dir.path());
+  ASSERT_TRUE(entries.has_value());
+  std::vector<std::string> left;
+  for (const auto& e : *entries) left.push_back(e.name);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"autre.json.tmp-0123456789ab", "profil.json", "profil.json.tmp-notours"}));
+}
+
+TEST(WindowsFiles, AResolvedPathIsTheFinalOneWithoutItsLongPrefix) {
+  testing::TempDir dir;
+  const std::string folder = joinPath(dir.path(), "Hélène");
+  ASSERT_TRUE(makeDirs(folder).ok());
+  const auto real = resolvedPath(joinPath(folder, "."));
+  ASSERT_TRUE(real.has_value());
+  EXPECT_EQ(real->rfind("\\\\?\\", 0), std::string::npos) << *real;
+  EXPECT_TRUE(real->ends_with("\\Hélène")) << *real;
+  EXPECT_EQ(resolvedPath(joinPath(dir.path(), "HÉLÈNE")), real);  // the name as stored on disk
+  EXPECT_FALSE(resolvedPath(joinPath(folder, "absent")).has_value());
 }
 
 TEST(WindowsEnvironment, AccentedValuesAndUnsetVariables) {
