@@ -10,15 +10,21 @@ packages=(
   clang libclang-rt-14-dev clang-format-14
   openssl ca-certificates tzdata
 )
-if [[ "${1:-}" == "--tests" ]]; then
+# Any of --tests, --assets and --windows, together or alone.
+wants() {
+  local flag=$1
+  shift
+  [[ " $* " == *" $flag "* ]]
+}
+if wants --tests "$@"; then
   # The emoji font lets the browser tests' screenshots show the page's icons.
   packages+=(nodejs npm chromium fonts-noto-color-emoji wrk nginx-light imagemagick)
 fi
-if [[ "${1:-}" == "--assets" ]]; then
+if wants --assets "$@"; then
   # Redrawing the page's pictures (scripts/make-assets.sh).
   packages+=(librsvg2-bin fonts-dejavu-core)
 fi
-if [[ "${1:-}" == "--windows" ]]; then
+if wants --windows "$@"; then
   # The Windows program: the cross compiler, 64-bit Wine to run its tests, the
   # icon's tools, and what the sources of its libraries are unpacked with.
   packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 librsvg2-bin imagemagick dpkg-dev
@@ -42,6 +48,6 @@ if ((${#missing[@]} > 0)); then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-if [[ "${1:-}" == "--windows" ]]; then
+if wants --windows "$@"; then
   "$(dirname "$0")/windows-libraries.sh"
 fi

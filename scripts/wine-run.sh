@@ -16,7 +16,9 @@ if [[ ! -f $WINEPREFIX/system.reg ]]; then
   (
     flock 9
     if [[ ! -f $WINEPREFIX/system.reg ]]; then
-      wineboot --init >/dev/null 2>&1
+      # A home that does not exist: the prefix's Documents, Desktop and the
+      # rest are then folders of its own, not links into the build user's home.
+      HOME=$WINEPREFIX/no-home wineboot --init >/dev/null 2>&1
       wineserver --wait
     fi
   ) 9>"$WINEPREFIX.lock"
