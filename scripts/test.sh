@@ -10,6 +10,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS=0
 stage() { echo "== $1 (at ${SECONDS} s)"; }
+# Configures, builds and tests one preset.
+preset() {
+  stage "$1 build"
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1"
+  stage "$1 tests"
+  ctest --preset "$1"
+}
 
 stage "packages"
 ./scripts/install-deps.sh --tests --windows
@@ -17,28 +25,16 @@ stage "layout"
 ./scripts/check-includes.py
 ./scripts/check-format.sh
 
-stage "dev build"
-cmake --preset dev >/dev/null
-cmake --build --preset dev
-stage "dev tests"
-ctest --preset dev
+preset dev
 stage "soak"
 bench/soak.sh build/dev
 
-stage "asan build"
-cmake --preset asan >/dev/null
-cmake --build --preset asan
-stage "asan tests"
-ctest --preset asan
+preset asan
 
 stage "fuzz"
 FUZZ_SECONDS=8 ./fuzz/run.sh
 
-stage "windows build"
-cmake --preset windows >/dev/null
-cmake --build --preset windows
-stage "windows tests (Wine)"
-ctest --preset windows
+preset windows  # its tests run under Wine
 
 stage "browser tests and the Windows program under Wine"
 (cd tests/e2e && npm ci --no-audit --no-fund >/dev/null && TALVERINE_WINDOWS_BUILD="$PWD/../../build/windows" npm test)
