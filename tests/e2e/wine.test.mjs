@@ -1,8 +1,9 @@
 // The Windows program itself, run under Wine as a user would meet it: its
 // window handed to a stand-in Edge, the session, the profile kept across a
-// restart, the dashboard, four diagnoses, a file search in a Windows home, an
-// update found, checked and started, and the end. The test prefix is made
-// without Wine's add-ons and every address is on loopback.
+// restart, the dashboard, four diagnoses, a quick scan with a stand-in
+// MpCmdRun, a file search in a Windows home, an update found, checked and
+// started, and the end. The test prefix is made without Wine's add-ons and
+// every address is on loopback.
 //
 // Runs when TALVERINE_WINDOWS_BUILD names the Windows build folder (the test
 // script sets it after building and testing the Windows program).
@@ -160,6 +161,32 @@ test("the dashboard and the diagnoses read this Windows", { skip }, async () => 
     // Wine has no security centre: the protection is honestly unknown.
     const virus = await app.json(app.get("/api/diagnose?key=virus"));
     assert.equal(virus.level, "check", JSON.stringify(virus));
+  } finally {
+    await app.stop();
+  }
+});
+
+test("the quick scan runs the newest Defender platform's MpCmdRun", { skip }, async () => {
+  const platforms = path.join(prefix, "drive_c/ProgramData/Microsoft/Windows Defender/Platform");
+  for (const version of ["4.18.24080.9-0", "4.18.24090.11-0"]) {
+    fs.mkdirSync(path.join(platforms, version), { recursive: true });
+  }
+  // Text order picks 4.18.24090.11-0 first: the stand-in goes there.
+  fs.copyFileSync(
+    path.join(windowsBuild, "tests/windows/stand_in_recorder.exe"),
+    path.join(platforms, "4.18.24090.11-0/MpCmdRun.exe"),
+  );
+  const app = await startProgram();
+  try {
+    let state = await app.json(app.post("/api/security/scan", {}));
+    assert.equal(state.running, true);
+    const deadline = Date.now() + 30000;
+    while (state.running && Date.now() < deadline) {
+      await sleep(100);
+      state = await app.json(app.get("/api/security/scan"));
+    }
+    assert.match(state.message, /^Analyse rapide terminée\./);
+    assert.deepEqual(recorded("MpCmdRun.exe").slice(1), ["-Scan", "-ScanType", "1"]);
   } finally {
     await app.stop();
   }
