@@ -103,7 +103,7 @@ TEST(DiagnoseMeasure, ProcessesNameRealProgramsLargestFirst) {
 }
 
 TEST(DiagnoseMeasure, BackupReadsTheProgramsOwnEnvironment) {
-  RunningApp app(AppOptions{true, true, {{"OneDriveCommercial", "/home/eva/OneDrive - Atelier"}}});
+  RunningApp app(AppOptions{.env = {{"OneDriveCommercial", "/home/eva/OneDrive - Atelier"}}});
   ASSERT_TRUE(app.start());
   ASSERT_TRUE(app.post("/api/profile", R"({"detail":"technical"})"));
   const json r = diagnoseJson(app, "backup");

@@ -22,7 +22,7 @@ constexpr const char* kGarden = R"({"analogy":"garden","detail":"technical"})";
 
 /// A second program over the data folder of a first one's home.
 AppOptions sharingDataOf(const TempDir& home) {
-  return AppOptions{true, true, {{"LOCALAPPDATA", home / "appdata"}}};
+  return AppOptions{.env = {{"LOCALAPPDATA", home / "appdata"}}};
 }
 
 std::string dataDirOf(const TempDir& home) {
