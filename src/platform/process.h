@@ -14,9 +14,8 @@ namespace talverine::platform {
 [[nodiscard]] Status startDetached(const std::string& program, const std::vector<std::string>& args,
                                    const std::string& workDir = {});
 
-// A program that was started has an outcome even when it did not end well:
-// these records are the value, and the error is kept for a program that could
-// not be started (or, detached, not waited for).
+// Still running at the end of the wait is an outcome, not a failure: no exit
+// status. The error is a program that could not be started or waited for.
 struct DetachedOutcome {
   std::optional<int> exitCode;  // its exit status, when it ended within the wait
 };
