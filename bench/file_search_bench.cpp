@@ -56,7 +56,7 @@ void FindIname(benchmark::State& state) {
   for (auto _ : state) {
     const auto run =
         platform::runHidden(find, {gDocuments, "-iname", std::string("*") + kQuery + "*"}, std::chrono::seconds(60));
-    if (run.exitCode != 0) state.SkipWithError("find failed");
+    if (!run || run->exitCode != 0) state.SkipWithError("find failed");
   }
 }
 BENCHMARK(FindIname)->Unit(benchmark::kMillisecond);

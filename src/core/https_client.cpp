@@ -19,7 +19,7 @@ bool redirectAllowed(const RedirectPolicy& policy, const std::string& target) {
 
 ExchangeOutcome failure(std::string_view error) {
   ExchangeOutcome out;
-  out.error = error;
+  out.transfer = Error{std::string(error)};
   return out;
 }
 

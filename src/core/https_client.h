@@ -42,7 +42,7 @@ class HttpsClient {
 
   /// GETs `url` with the product's User-Agent. Safe to call from many
   /// threads at once: every call has its own connection.
-  ExchangeOutcome get(const std::string& url, const ResponseReader& reader) const;
+  [[nodiscard]] ExchangeOutcome get(const std::string& url, const ResponseReader& reader) const;
 
  private:
   HttpsClientOptions options_;

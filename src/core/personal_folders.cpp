@@ -2,28 +2,29 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "core/file_paths.h"
-#include "core/text.h"
 #include "platform/dir_walk.h"
 #include "platform/env.h"
 #include "platform/files.h"
+#include "platform/personal_folders_location.h"
 
 namespace talverine {
 namespace {
 
+using platform::PersonalFolderKind;
+
 struct PersonalKind {
   std::string_view folderName;  // its name in the home folder
-  std::string_view userDirsKey;
+  PersonalFolderKind kind;
   std::string_view friendlyName;
 };
 
 constexpr std::array<PersonalKind, 4> kPersonalKinds{{
-    {"Documents", "XDG_DOCUMENTS_DIR", "Documents"},
-    {"Downloads", "XDG_DOWNLOAD_DIR", "Téléchargements"},
-    {"Desktop", "XDG_DESKTOP_DIR", "Bureau"},
-    {"Pictures", "XDG_PICTURES_DIR", "Images"},
+    {"Documents", PersonalFolderKind::documents, "Documents"},
+    {"Downloads", PersonalFolderKind::downloads, "Téléchargements"},
+    {"Desktop", PersonalFolderKind::desktop, "Bureau"},
+    {"Pictures", PersonalFolderKind::pictures, "Images"},
 }};
 
 constexpr std::string_view kHomeFolderName = "Votre dossier personnel";
@@ -33,31 +34,6 @@ std::string homeFolder() {
   return platform::userHome();
 }
 
-std::string userDirsFileText(const std::string& home) {
-  std::string configDir = platform::envOrEmpty("XDG_CONFIG_HOME");
-  if (configDir.empty()) configDir = platform::joinPath(home, ".config");
-  return platform::readFileText(platform::joinPath(configDir, "user-dirs.dirs")).value_or("");
-}
-
-// The value of a KEY="..." line: "$HOME" stands for the home folder, a
-// backslash keeps the next character; any other form is not supported.
-std::optional<std::string> userDirsValue(std::string_view quoted, std::string_view home) {
-  if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') return std::nullopt;
-  std::string_view inner = quoted.substr(1, quoted.size() - 2);
-  std::string out;
-  if (inner.starts_with("$HOME")) {
-    out = home;
-    inner.remove_prefix(5);
-  } else if (!inner.starts_with('/')) {
-    return std::nullopt;
-  }
-  for (size_t i = 0; i < inner.size(); ++i) {
-    if (inner[i] == '\\' && i + 1 < inner.size()) ++i;
-    out += inner[i];
-  }
-  return cleanPath(out);
-}
-
 bool withinAny(std::string_view path, const std::vector<std::string>& folders) {
   return std::any_of(folders.begin(), folders.end(),
                      [&](const std::string& folder) { return pathWithin(path, folder); });
@@ -65,20 +41,17 @@ bool withinAny(std::string_view path, const std::vector<std::string>& folders) {
 
 }  // namespace
 
-std::vector<PersonalFolder> parseUserDirs(std::string_view text, std::string_view home) {
+std::vector<PersonalFolder> placedPersonalFolders(const std::vector<platform::PersonalFolderLocation>& locations,
+                                                  std::string_view home) {
   std::vector<PersonalFolder> found;
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    const std::string_view line = trim(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    const size_t eq = line.find('=');
-    if (line.starts_with('#') || eq == std::string_view::npos) continue;
-    for (const PersonalKind& kind : kPersonalKinds) {
-      if (trim(line.substr(0, eq)) != kind.userDirsKey) continue;
-      const auto path = userDirsValue(trim(line.substr(eq + 1)), home);
-      // A folder set to the home itself is the desktop's way to say "none".
-      if (path && !pathWithin(home, *path)) found.push_back(PersonalFolder{*path, kind.friendlyName});
-    }
+  for (const platform::PersonalFolderLocation& location : locations) {
+    if (location.path.empty()) continue;
+    std::string path = cleanPath(location.path);
+    // A folder set to the home itself is the desktop's way to say "none".
+    if (pathWithin(home, path)) continue;
+    const auto kind = std::find_if(kPersonalKinds.begin(), kPersonalKinds.end(),
+                                   [&](const PersonalKind& k) { return k.kind == location.kind; });
+    if (kind != kPersonalKinds.end()) found.push_back(PersonalFolder{std::move(path), kind->friendlyName});
   }
   return found;
 }
@@ -88,7 +61,7 @@ HomeLayout currentHomeLayout() {
   const std::string home = homeFolder();
   if (home.empty()) return layout;
   layout.home = cleanPath(home);
-  const auto desktopFolders = parseUserDirs(userDirsFileText(layout.home), layout.home);
+  const auto desktopFolders = placedPersonalFolders(platform::personalFolderLocations(layout.home), layout.home);
   for (const PersonalKind& kind : kPersonalKinds) {
     const std::string usual = cleanPath(platform::joinPath(layout.home, kind.folderName));
     layout.personalFolders.push_back(PersonalFolder{usual, kind.friendlyName});

@@ -1,12 +1,14 @@
 #pragma once
 // Where the user's own files are: the home folder, the four personal folders
-// (also where the desktop's user-dirs file puts them) and OneDrive; what they
-// are called in plain words; whether a path lies inside them, as written and
-// where its links lead.
+// (also where the user's settings put them: platform/personal_folders_location.h)
+// and OneDrive; what they are called in plain words; whether a path lies inside
+// them, as written and where its links lead.
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/personal_folders_location.h"
 
 namespace talverine {
 
@@ -18,13 +20,13 @@ struct PersonalFolder {
 struct HomeLayout {
   std::string home;  // cleaned; empty when the home folder cannot be found
   /// Documents, Downloads, Desktop, Pictures under their usual names in the
-  /// home folder, each followed by where the user-dirs file puts it, if
+  /// home folder, each followed by where the user's settings put it, if
   /// elsewhere. Empty without a home folder.
   std::vector<PersonalFolder> personalFolders;
   std::string oneDrive;  // cleaned; empty when OneDrive is not set
 };
 
-/// Read afresh from the environment and the user-dirs file: USERPROFILE when
+/// Read afresh from the environment and the user's settings: USERPROFILE when
 /// set, else the user's home.
 HomeLayout currentHomeLayout();
 
@@ -58,8 +60,10 @@ OpenTarget openTarget(std::string_view path);
 /// as written and once its links are followed (openTarget's `inside`).
 bool pathInKnownRoots(std::string_view path);
 
-/// The four personal folders that a user-dirs file (KEY="$HOME/name" lines)
-/// puts somewhere other than the home itself or a folder around it.
-std::vector<PersonalFolder> parseUserDirs(std::string_view text, std::string_view home);
+/// The personal folders as the user's settings place them, cleaned and with
+/// their friendly names, in the settings' order; left out is a folder set to
+/// the home itself or to a folder around it (the desktop's way to say "none").
+std::vector<PersonalFolder> placedPersonalFolders(const std::vector<platform::PersonalFolderLocation>& locations,
+                                                  std::string_view home);
 
 }  // namespace talverine

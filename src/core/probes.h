@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/expected.h"
 #include "platform/network.h"
 #include "platform/process_list.h"
 #include "platform/security_center.h"
@@ -15,22 +16,27 @@
 
 namespace talverine {
 
-struct ConnectTiming {
-  std::string error;                   // empty when the connection was accepted
+// A connection that failed took time too, and that time is shown beside the
+// failure: the timing is the value, and whether the connection was accepted
+// is a Status inside it.
+struct [[nodiscard]] ConnectTiming {
+  Status connected;                    // the connection was accepted, or why not
   std::chrono::nanoseconds elapsed{};  // until success, failure or time-out
 };
 
 class Probes {
  public:
   virtual ~Probes() = default;
-  virtual platform::MemoryStatus memoryStatus() = 0;
-  virtual platform::DiskSpace diskSpace() = 0;
-  virtual platform::SystemTimes systemTimes() = 0;
-  virtual platform::InterfaceList networkInterfaces() = 0;
-  virtual ConnectTiming tcpConnect(const std::string& host, int port, std::chrono::milliseconds timeout) = 0;
-  virtual platform::Lookup resolveHost(const std::string& host, std::chrono::milliseconds timeout) = 0;
+  [[nodiscard]] virtual Expected<platform::MemoryStatus> memoryStatus() = 0;
+  [[nodiscard]] virtual Expected<platform::DiskSpace> diskSpace() = 0;
+  [[nodiscard]] virtual Expected<platform::SystemTimes> systemTimes() = 0;
+  [[nodiscard]] virtual Expected<platform::InterfaceList> networkInterfaces() = 0;
+  [[nodiscard]] virtual ConnectTiming tcpConnect(const std::string& host, int port,
+                                                 std::chrono::milliseconds timeout) = 0;
+  /// Done when the name gave at least one address.
+  [[nodiscard]] virtual Status resolveHost(const std::string& host, std::chrono::milliseconds timeout) = 0;
   virtual std::vector<platform::ProcessMemory> processList() = 0;
-  virtual platform::ProviderHealth securityProviderHealth(uint32_t provider) = 0;
+  [[nodiscard]] virtual Expected<platform::ProviderHealth> securityProviderHealth(uint32_t provider) = 0;
   /// The wait between two samples.
   virtual void pause(std::chrono::milliseconds interval) = 0;
 };

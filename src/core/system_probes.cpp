@@ -7,24 +7,24 @@ namespace {
 
 class SystemProbes final : public Probes {
  public:
-  platform::MemoryStatus memoryStatus() override { return platform::memoryStatus(); }
-  platform::DiskSpace diskSpace() override { return platform::diskSpace(); }
-  platform::SystemTimes systemTimes() override { return platform::systemTimes(); }
-  platform::InterfaceList networkInterfaces() override { return platform::networkInterfaces(); }
+  Expected<platform::MemoryStatus> memoryStatus() override { return platform::memoryStatus(); }
+  Expected<platform::DiskSpace> diskSpace() override { return platform::diskSpace(); }
+  Expected<platform::SystemTimes> systemTimes() override { return platform::systemTimes(); }
+  Expected<platform::InterfaceList> networkInterfaces() override { return platform::networkInterfaces(); }
 
   ConnectTiming tcpConnect(const std::string& host, int port, std::chrono::milliseconds timeout) override {
     const auto start = std::chrono::steady_clock::now();
-    const Status connected = platform::tcpConnect(host, port, timeout);
-    return {connected.error(), std::chrono::steady_clock::now() - start};
+    Status connected = platform::tcpConnect(host, port, timeout);
+    return {std::move(connected), std::chrono::steady_clock::now() - start};
   }
 
-  platform::Lookup resolveHost(const std::string& host, std::chrono::milliseconds timeout) override {
+  Status resolveHost(const std::string& host, std::chrono::milliseconds timeout) override {
     return platform::resolveHost(host, timeout);
   }
 
   std::vector<platform::ProcessMemory> processList() override { return platform::processList(); }
 
-  platform::ProviderHealth securityProviderHealth(uint32_t provider) override {
+  Expected<platform::ProviderHealth> securityProviderHealth(uint32_t provider) override {
     return platform::securityProviderHealth(provider);
   }
 

@@ -45,10 +45,10 @@ DashboardItem speedCard(Probes& probes) {
   const auto show = [](std::string_view status, std::string_view summary) {
     return card("slow", "\U0001F422", "Vitesse de l’ordinateur", status, summary);
   };
-  const platform::MemoryStatus m = probes.memoryStatus();
-  if (!m.error.empty()) return show("check", kSpeedUnreadable);
-  if (m.loadPercent >= 92) return show("bad", kSpeedFull);
-  if (m.loadPercent < 78) return show("good", kSpeedComfortable);
+  const Expected<platform::MemoryStatus> m = probes.memoryStatus();
+  if (!m) return show("check", kSpeedUnreadable);
+  if (m->loadPercent >= 92) return show("bad", kSpeedFull);
+  if (m->loadPercent < 78) return show("good", kSpeedComfortable);
   return show("check", kSpeedBusy);
 }
 
@@ -56,9 +56,9 @@ DashboardItem spaceCard(Probes& probes) {
   const auto show = [](std::string_view status, std::string_view summary) {
     return card("storage", "\U0001F4E6", "Place pour vos fichiers", status, summary);
   };
-  const platform::DiskSpace d = probes.diskSpace();
-  if (!d.error.empty() || d.totalBytes == 0) return show("check", kSpaceUnreadable);
-  const double freeShare = static_cast<double>(d.freeBytes) * 100 / static_cast<double>(d.totalBytes);
+  const Expected<platform::DiskSpace> d = probes.diskSpace();
+  if (!d || d->totalBytes == 0) return show("check", kSpaceUnreadable);
+  const double freeShare = static_cast<double>(d->freeBytes) * 100 / static_cast<double>(d->totalBytes);
   if (freeShare < 7) return show("bad", kSpaceVeryLow);
   if (freeShare < 15) return show("check", kSpaceLow);
   return show("good", kSpaceEnough);
@@ -69,9 +69,10 @@ DashboardItem internetCard(Probes& probes, const Settings& settings) {
     return card("internet", "\U0001F310", "Internet", status, summary);
   };
   // Without a link there is nothing to dial.
-  if (activeInterfaces(probes).names.empty()) return show("bad", kNoLink);
+  const Expected<ActiveInterfaces> active = activeInterfaces(probes);
+  if (!active || active->names.empty()) return show("bad", kNoLink);
   const Latency l = tcpLatency(probes, settings.reachabilityTarget, kReachabilityPort, kReachabilityTimeout);
-  if (!l.error.empty()) return show("check", kNoAnswer);
+  if (!l.connected) return show("check", kNoAnswer);
   return show("good", kInternetAnswers);
 }
 

@@ -33,13 +33,13 @@ constexpr const char* kNoLinkSummary =
     "Le problème semble se situer entre cet ordinateur et votre Wi\u2011Fi ou votre câble.";
 
 struct Findings {
-  ActiveInterfaces interfaces;
+  std::vector<std::string> interfaces;  // the active ones; none when they could not be listed
   bool lookup = false;
   Latency internet;
   Latency site;
-  bool link() const { return !interfaces.names.empty(); }
-  bool reachesInternet() const { return internet.error.empty(); }
-  bool reachesSite() const { return site.error.empty(); }
+  bool link() const { return !interfaces.empty(); }
+  bool reachesInternet() const { return internet.connected.ok(); }
+  bool reachesSite() const { return site.connected.ok(); }
 };
 
 std::vector<Check> checksFor(const Findings& f) {
@@ -88,7 +88,7 @@ std::vector<double> siteTimings(Probes& probes, const Settings& settings) {
   std::vector<double> times;
   for (int i = 0; i < kTimings; ++i) {
     const Latency latency = tcpLatency(probes, settings.supportHost, settings.supportPort, kTimingTimeout);
-    if (latency.error.empty()) times.push_back(latency.milliseconds);
+    if (latency.connected) times.push_back(latency.milliseconds);
     probes.pause(kTimingPause);
   }
   return times;
@@ -98,15 +98,15 @@ std::vector<double> siteTimings(Probes& probes, const Settings& settings) {
 
 Result diagInternet(Probes& probes, const Settings& settings, const Profile& profile) {
   Findings f;
-  f.interfaces = activeInterfaces(probes);
-  f.lookup = probes.resolveHost(settings.supportHost, kLookupTimeout).found;
+  if (Expected<ActiveInterfaces> active = activeInterfaces(probes)) f.interfaces = std::move(active->names);
+  f.lookup = probes.resolveHost(settings.supportHost, kLookupTimeout).ok();
   f.internet = tcpLatency(probes, settings.reachabilityTarget, kReachabilityPort, kReachabilityTimeout);
   f.site = tcpLatency(probes, settings.supportHost, settings.supportPort, kSiteTimeout);
 
   Result r = verdict(f);
   r.checks = checksFor(f);
   if (profile.detail == "technical") {
-    r.technical = "Connexions=" + listText(f.interfaces.names) + " ; noms de sites=" + flagText(f.lookup) +
+    r.technical = "Connexions=" + listText(f.interfaces) + " ; noms de sites=" + flagText(f.lookup) +
                   " ; Internet=" + flagText(f.reachesInternet()) + " " + fixed(f.internet.milliseconds, 0) +
                   "ms ; Morvelan=" + flagText(f.reachesSite()) + " " + fixed(f.site.milliseconds, 0) + "ms";
   }

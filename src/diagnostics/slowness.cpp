@@ -86,23 +86,24 @@ const Verdict& verdict(double processor, double memory) {
 }  // namespace
 
 Result diagSlow(Probes& probes, const Settings& settings, const Profile& profile) {
-  const LoadSamples load = systemLoadSamples(probes, kSamples, kSampleInterval);
-  if (!load.error.empty()) {
+  const Expected<LoadSamples> sampled = systemLoadSamples(probes, kSamples, kSampleInterval);
+  if (!sampled) {
     return answer("unknown", kNotMeasuredTitle, kNotMeasuredSummary, kNotMeasuredWhy,
                   {{kRetryLabel, "diagnose", "slow"}});
   }
+  const LoadSamples& load = *sampled;
   const double processor = mean(load.processor);
   const double memory = mean(load.memory);
 
-  const platform::DiskSpace disk = probes.diskSpace();
-  const bool diskMeasured = disk.error.empty() && disk.totalBytes > 0;
+  const Expected<platform::DiskSpace> disk = probes.diskSpace();
+  const bool diskMeasured = disk && disk->totalBytes > 0;
   const double diskUsed =
-      diskMeasured ? 100 - static_cast<double>(disk.freeBytes) * 100 / static_cast<double>(disk.totalBytes) : 0;
+      diskMeasured ? 100 - static_cast<double>(disk->freeBytes) * 100 / static_cast<double>(disk->totalBytes) : 0;
 
   std::vector<double> latencies;
   for (int i = 0; i < kConnections; ++i) {
     const Latency latency = tcpLatency(probes, settings.supportHost, settings.supportPort, kConnectTimeout);
-    if (latency.error.empty()) latencies.push_back(latency.milliseconds);
+    if (latency.connected) latencies.push_back(latency.milliseconds);
     probes.pause(kConnectPause);
   }
 

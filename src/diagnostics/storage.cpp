@@ -36,10 +36,11 @@ constexpr const char* kRoomyWhy = "La marge disponible est confortable pour vos 
 }  // namespace
 
 Result diagStorage(Probes& probes, const Settings& settings, const Profile& profile) {
-  const platform::DiskSpace disk = probes.diskSpace();
-  if (!disk.error.empty() || disk.totalBytes == 0) {
+  const Expected<platform::DiskSpace> measured = probes.diskSpace();
+  if (!measured || measured->totalBytes == 0) {
     return answer("unknown", kUnmeasuredTitle, kUnmeasuredSummary, {}, {{kRetryLabel, "diagnose", "storage"}});
   }
+  const platform::DiskSpace& disk = *measured;
   const double freePercent = static_cast<double>(disk.freeBytes) * 100 / static_cast<double>(disk.totalBytes);
 
   Result r;

@@ -18,33 +18,28 @@ double processorPercent(const platform::SystemTimes& previous, const platform::S
   return percent;
 }
 
-LoadSamples failed(std::string error) {
-  LoadSamples out;
-  out.error = std::move(error);
-  return out;
-}
-
 }  // namespace
 
-LoadSamples systemLoadSamples(Probes& probes, int count, std::chrono::milliseconds interval) {
+Expected<LoadSamples> systemLoadSamples(Probes& probes, int count, std::chrono::milliseconds interval) {
   if (count < 2) count = 2;
-  platform::SystemTimes previous = probes.systemTimes();
-  if (!previous.error.empty()) return failed(previous.error);
+  Expected<platform::SystemTimes> first = probes.systemTimes();
+  if (!first) return Error{first.error()};
+  platform::SystemTimes previous = *first;
   LoadSamples out;
   for (int i = 0; i < count; ++i) {
     probes.pause(interval);
-    const platform::SystemTimes current = probes.systemTimes();
-    if (!current.error.empty()) return failed(current.error);
-    out.processor.push_back(processorPercent(previous, current));
-    const platform::MemoryStatus memory = probes.memoryStatus();
-    if (memory.error.empty()) {
-      out.memory.push_back(memory.loadPercent);
-      out.totalBytes = memory.totalBytes;
-      out.availableBytes = memory.availableBytes;
+    const Expected<platform::SystemTimes> current = probes.systemTimes();
+    if (!current) return Error{current.error()};
+    out.processor.push_back(processorPercent(previous, *current));
+    const Expected<platform::MemoryStatus> memory = probes.memoryStatus();
+    if (memory) {
+      out.memory.push_back(memory->loadPercent);
+      out.totalBytes = memory->totalBytes;
+      out.availableBytes = memory->availableBytes;
     } else {
       out.memory.push_back(0);
     }
-    previous = current;
+    previous = *current;
   }
   return out;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/probes.h"
+#include "platform/expected.h"
 
 namespace talverine {
 
@@ -14,11 +15,11 @@ struct LoadSamples {
   std::vector<double> memory;     // percent, oldest first; 0 where a reading failed
   uint64_t totalBytes = 0;        // of the last memory reading that succeeded
   uint64_t availableBytes = 0;
-  std::string error;  // a processor reading failed: no samples at all
 };
 
 /// Watches the processor and the memory `count` times (at least 2), `interval`
-/// apart; takes about count × interval.
-LoadSamples systemLoadSamples(Probes& probes, int count, std::chrono::milliseconds interval);
+/// apart; takes about count × interval. An error when a processor reading
+/// failed: no samples at all.
+[[nodiscard]] Expected<LoadSamples> systemLoadSamples(Probes& probes, int count, std::chrono::milliseconds interval);
 
 }  // namespace talverine

@@ -32,12 +32,12 @@ Status launchAppWindow(const std::string& url, const std::string& dataDir) {
   const std::vector<std::string> args{"--app=" + url, "--no-first-run", "--no-default-browser-check"};
   for (const auto& candidate : candidates) {
     if (!platform::isExecutableFile(candidate)) continue;
-    const platform::DetachedOutcome run = platform::startDetachedAndWait(candidate, args, kEarlyDeath);
-    if (!run.error.empty()) {
-      writeLocalLog(dataDir, "navigateur " + candidate + " non démarré: " + run.error);
-    } else if (run.exitCode && *run.exitCode != 0) {
+    const Expected<platform::DetachedOutcome> run = platform::startDetachedAndWait(candidate, args, kEarlyDeath);
+    if (!run) {
+      writeLocalLog(dataDir, "navigateur " + candidate + " non démarré: " + run.error());
+    } else if (run->exitCode && *run->exitCode != 0) {
       writeLocalLog(dataDir,
-                    "navigateur " + candidate + " arrêté dès son démarrage, code " + std::to_string(*run.exitCode));
+                    "navigateur " + candidate + " arrêté dès son démarrage, code " + std::to_string(*run->exitCode));
     } else {
       return {};
     }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/expected.h"
+
 namespace talverine::platform {
 
 struct ResponseHead {
@@ -24,10 +26,14 @@ struct ResponseReader {
   std::function<bool(std::string_view)> body;
 };
 
-struct ExchangeOutcome {
+// An exchange that fails may already have handed the reader the head, and
+// part of the body: the caller tells "no answer" from "an answer cut short"
+// by `headArrived`. So the outcome is the value, and the failure is a Status
+// inside it rather than in place of it.
+struct [[nodiscard]] ExchangeOutcome {
+  Status transfer;           // a transport failure, a time-out or a refused redirect
   bool headArrived = false;  // the reader was given the final response's head
-  bool stopped = false;      // the reader stopped the exchange
-  std::string error;         // a transport failure, a time-out or a refused redirect
+  bool stopped = false;      // the reader stopped the exchange (not a failure)
 };
 
 struct HttpsHop {
@@ -45,6 +51,6 @@ struct HttpsRequest {
 
 /// GETs the address. Safe to call from many threads at once: every call has
 /// its own connection.
-HttpsHop httpsGet(const HttpsRequest& request, const ResponseReader& reader);
+[[nodiscard]] HttpsHop httpsGet(const HttpsRequest& request, const ResponseReader& reader);
 
 }  // namespace talverine::platform

@@ -19,21 +19,16 @@ struct NetworkInterface {
 
 struct InterfaceList {
   std::vector<NetworkInterface> interfaces;  // in the system's order
-  std::string error;
 };
 
-InterfaceList networkInterfaces();
+[[nodiscard]] Expected<InterfaceList> networkInterfaces();
 /// Opens a TCP connection (looking the host up as part of it) and closes it at
 /// once; never waits past `timeout`.
-Status tcpConnect(const std::string& host, int port, std::chrono::milliseconds timeout);
-
-struct Lookup {
-  bool found = false;  // at least one address came back
-  std::string error;
-};
+[[nodiscard]] Status tcpConnect(const std::string& host, int port, std::chrono::milliseconds timeout);
 
 /// Looks a host name up; returns by `timeout` even if the resolver does not.
-Lookup resolveHost(const std::string& host, std::chrono::milliseconds timeout);
+/// Done when at least one address came back.
+[[nodiscard]] Status resolveHost(const std::string& host, std::chrono::milliseconds timeout);
 
 struct Listener {
   std::intptr_t handle = -1;  // the system's socket, handed to the HTTP server
@@ -44,6 +39,6 @@ struct Listener {
 /// with a queue of as many pending connections as the system allows. The
 /// connections it accepts send small answers at once, without waiting for the
 /// peer's delayed acknowledgement.
-Expected<Listener> listenLoopback();
+[[nodiscard]] Expected<Listener> listenLoopback();
 
 }  // namespace talverine::platform

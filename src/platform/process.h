@@ -11,28 +11,35 @@
 namespace talverine::platform {
 
 /// Starts a program without waiting for it.
-Status startDetached(const std::string& program, const std::vector<std::string>& args, const std::string& workDir = {});
+[[nodiscard]] Status startDetached(const std::string& program, const std::vector<std::string>& args,
+                                   const std::string& workDir = {});
 
+// Still running at the end of the wait is an outcome, not a failure: no exit
+// status. The error is a program that could not be started or waited for.
 struct DetachedOutcome {
   std::optional<int> exitCode;  // its exit status, when it ended within the wait
-  std::string error;            // it could not be started
 };
 
 /// Starts a program like startDetached and waits up to `limit` for it to end.
 /// A program still running then is left running, never killed.
-DetachedOutcome startDetachedAndWait(const std::string& program, const std::vector<std::string>& args,
-                                     std::chrono::milliseconds limit);
+[[nodiscard]] Expected<DetachedOutcome> startDetachedAndWait(const std::string& program,
+                                                             const std::vector<std::string>& args,
+                                                             std::chrono::milliseconds limit);
 
+// A run that reached its time limit, or whose end could not be read, still
+// has the output it wrote: the caller judges it (a virus scanner's report),
+// so these are kinds of outcome, not errors.
 struct RunOutcome {
-  int exitCode = -1;      // the program's exit status when it ended by itself
+  int exitCode = -1;      // its exit status when it ended by itself; -1 when it did not or that could not be read
   bool timedOut = false;  // killed at the time limit
   std::string output;     // standard output and standard error, interleaved
-  std::string error;      // it could not be started (or waited for)
 };
 
 /// Runs a program with no window and no input, captures its output and kills
-/// it (with its children) once `limit` has passed.
-RunOutcome runHidden(const std::string& program, const std::vector<std::string>& args, std::chrono::milliseconds limit);
+/// it (with its children) once `limit` has passed. An error only when the
+/// program could not be started.
+[[nodiscard]] Expected<RunOutcome> runHidden(const std::string& program, const std::vector<std::string>& args,
+                                             std::chrono::milliseconds limit);
 
 /// True when `path` names an existing file that the system can execute.
 bool isExecutableFile(const std::string& path);

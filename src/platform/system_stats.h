@@ -4,19 +4,19 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/expected.h"
+
 namespace talverine::platform {
 
 struct MemoryStatus {
   uint32_t loadPercent = 0;  // share of physical memory in use
   uint64_t totalBytes = 0;
   uint64_t availableBytes = 0;
-  std::string error;
 };
 
 struct DiskSpace {
   uint64_t freeBytes = 0;  // available to this user
   uint64_t totalBytes = 0;
-  std::string error;
   std::string place;  // what was measured, as the system names it: "C:", "/home"
 };
 
@@ -25,14 +25,13 @@ struct SystemTimes {
   uint64_t idle = 0;
   uint64_t kernel = 0;
   uint64_t user = 0;
-  std::string error;
 };
 
-MemoryStatus memoryStatus();
+[[nodiscard]] Expected<MemoryStatus> memoryStatus();
 /// The system drive (C:\ on Windows). On Linux, the file system of the user's
 /// home folder, or "/" when that is a separate one and fuller (a full "/"
 /// stops updates) or when the home cannot be measured.
-DiskSpace diskSpace();
-SystemTimes systemTimes();
+[[nodiscard]] Expected<DiskSpace> diskSpace();
+[[nodiscard]] Expected<SystemTimes> systemTimes();
 
 }  // namespace talverine::platform

@@ -39,8 +39,8 @@ constexpr std::string_view kScanLabel = "Lancer une analyse rapide";
 constexpr std::string_view kCheckFileLabel = "Vérifier un fichier avec Morvelan";
 
 // A reading that failed, or that says nothing certain, confirms nothing.
-bool unclear(const ProviderStatus& s) {
-  return !s.error.empty() || s.status == "unknown" || s.status == "unmonitored";
+bool unclear(const Expected<ProviderStatus>& s) {
+  return !s || s->status == "unknown" || s->status == "unmonitored";
 }
 
 }  // namespace
@@ -60,15 +60,15 @@ std::string providerStatusText(int64_t health) {
   }
 }
 
-ProviderStatus securityProviderHealth(Probes& probes, uint32_t provider) {
-  const platform::ProviderHealth raw = probes.securityProviderHealth(provider);
-  if (!raw.error.empty()) return {"unknown", std::string(kSecurityStateUnavailable)};
-  return {providerStatusText(raw.health), ""};
+Expected<ProviderStatus> securityProviderHealth(Probes& probes, uint32_t provider) {
+  const Expected<platform::ProviderHealth> raw = probes.securityProviderHealth(provider);
+  if (!raw) return Error{std::string(kSecurityStateUnavailable)};
+  return ProviderStatus{providerStatusText(raw->health)};
 }
 
 Result securityHealthCheck(Probes& probes, const Settings& settings) {
-  const ProviderStatus antivirus = securityProviderHealth(probes, platform::kProviderAntivirus);
-  const ProviderStatus firewall = securityProviderHealth(probes, platform::kProviderFirewall);
+  const Expected<ProviderStatus> antivirus = securityProviderHealth(probes, platform::kProviderAntivirus);
+  const Expected<ProviderStatus> firewall = securityProviderHealth(probes, platform::kProviderFirewall);
 
   std::string verdict;
   Check antivirusLine{std::string(kAntivirusLabel), "", ""};
@@ -76,7 +76,7 @@ Result securityHealthCheck(Probes& probes, const Settings& settings) {
     verdict = "check";
     antivirusLine.status = "check";
     antivirusLine.detail = kAntivirusUnclear;
-  } else if (antivirus.status == "good") {
+  } else if (antivirus->status == "good") {
     verdict = "good";
     antivirusLine.status = "good";
     antivirusLine.detail = kAntivirusGood;
@@ -92,7 +92,7 @@ Result securityHealthCheck(Probes& probes, const Settings& settings) {
     if (verdict == "good") verdict = "check";
     firewallLine.status = "check";
     firewallLine.detail = kFirewallUnclear;
-  } else if (firewall.status == "good") {
+  } else if (firewall->status == "good") {
     firewallLine.status = "good";
     firewallLine.detail = kFirewallGood;
   } else {

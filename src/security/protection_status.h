@@ -16,7 +16,6 @@ inline constexpr std::string_view kSecurityStateUnavailable = "état de sécurit
 
 struct ProviderStatus {
   std::string status;  // "good", "unmonitored", "poor", "snooze" or "unknown"
-  std::string error;   // kSecurityStateUnavailable when the reading failed
 };
 
 /// The status text of a security-centre health value: 0 good, 1 unmonitored,
@@ -24,8 +23,8 @@ struct ProviderStatus {
 std::string providerStatusText(int64_t health);
 
 /// One provider's status (platform::kProviderAntivirus or kProviderFirewall);
-/// a failed reading gives "unknown" with the error.
-ProviderStatus securityProviderHealth(Probes& probes, uint32_t provider);
+/// a failed reading gives the error kSecurityStateUnavailable.
+[[nodiscard]] Expected<ProviderStatus> securityProviderHealth(Probes& probes, uint32_t provider);
 
 /// Reads the antivirus, then the firewall, afresh, and explains them in two
 /// check lines and one verdict that is never "unknown". Never fails.

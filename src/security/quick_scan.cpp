@@ -94,12 +94,12 @@ QuickScanner findQuickScanner() {
   return {ScannerCommand{std::move(program), std::move(args), kClamscanFound}, {}};
 }
 
-std::string_view scanOutcomeMessage(const platform::RunOutcome& run, const ScannerCommand& scanner) {
-  if (run.timedOut) return kScanTooLong;
-  const bool started = run.error.empty();
-  if (started && run.exitCode == 0) return kScanFinished;
-  if (started && scanner.detectionExitCode == run.exitCode) return kScanSignal;
-  const std::string output = asciiLower(run.output);
+std::string_view scanOutcomeMessage(const Expected<platform::RunOutcome>& run, const ScannerCommand& scanner) {
+  if (!run) return kScanAbnormalEnd;  // it could not be started
+  if (run->timedOut) return kScanTooLong;
+  if (run->exitCode == 0) return kScanFinished;
+  if (scanner.detectionExitCode == run->exitCode) return kScanSignal;
+  const std::string output = asciiLower(run->output);
   if (output.find("threat") != std::string::npos || output.find("menace") != std::string::npos) return kScanSignal;
   return kScanAbnormalEnd;
 }

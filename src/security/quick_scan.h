@@ -92,6 +92,6 @@ QuickScanner findQuickScanner();
 /// signal when it failed and its output (lower-cased) holds "threat" or
 /// "menace", or it ended with its detection status; an abnormal end for any
 /// other failure, start-up included; finished otherwise.
-std::string_view scanOutcomeMessage(const platform::RunOutcome& run, const ScannerCommand& scanner);
+std::string_view scanOutcomeMessage(const Expected<platform::RunOutcome>& run, const ScannerCommand& scanner);
 
 }  // namespace talverine

@@ -68,7 +68,7 @@ SecurityScanState startScan(SecurityScan& scan) {
 }  // namespace
 
 void runSecurityScan(SecurityScan& scan, const ScannerCommand& scanner) {
-  const platform::RunOutcome run = platform::runHidden(scanner.program, scanner.args, scan.limit);
+  const Expected<platform::RunOutcome> run = platform::runHidden(scanner.program, scanner.args, scan.limit);
   recordEnd(scan, scanOutcomeMessage(run, scanner));
 }
 

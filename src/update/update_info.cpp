@@ -33,7 +33,7 @@ Expected<UpdateInfo> fetchUpdateInfo(const HttpsClient& client, const Settings& 
       },
   };
   const ExchangeOutcome exchange = client.get(supportUrl(settings, kManifestPath), reader);
-  if (!exchange.error.empty()) return Error{exchange.error};
+  if (!exchange.transfer) return Error{exchange.transfer.error()};
   if (status != 200) return Error{"http " + std::to_string(status)};
   const auto value = parseFirstJsonValue(body);
   if (!value) return Error{std::string(kNotJson)};

@@ -122,7 +122,7 @@ Status downloadVerifyAndLaunch(const Settings& settings, const std::string& data
   if (!exchange.headArrived) return refused(kDownloadImpossible);
   if (!download.refusal.empty()) return refused(download.refusal);
   const bool closed = download.file.close().ok();
-  if (!exchange.error.empty() || download.writeFailed || !closed || download.copied == 0 ||
+  if (!exchange.transfer || download.writeFailed || !closed || download.copied == 0 ||
       download.copied > kInstallerLimit) {
     removeQuietly(partPath);
     return refused(kIncomplete);

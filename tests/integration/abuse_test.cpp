@@ -2,6 +2,7 @@
 // clear refusal, and the program goes on serving the window, unharmed.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <nlohmann/json.hpp>
 

@@ -2,6 +2,7 @@
 // stand-in opener recording the pages it was asked to open.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <nlohmann/json.hpp>
 

@@ -2,6 +2,7 @@
 // the history line, and nothing of the text kept anywhere.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,7 @@
 // The dashboard through the real program.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <nlohmann/json.hpp>
 

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>

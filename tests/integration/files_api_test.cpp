@@ -2,6 +2,7 @@
 // stand-in opener recording what it was asked to open.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

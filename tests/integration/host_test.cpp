@@ -2,6 +2,7 @@
 // from outside like the window drives it.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <sys/stat.h>
 
 #include <filesystem>

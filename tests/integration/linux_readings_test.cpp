@@ -3,6 +3,7 @@
 // entries are read below a folder of the test's own.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <unistd.h>
 
 #include <chrono>

@@ -2,6 +2,7 @@
 // is still served at once, and the read-header time-out frees them.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <sys/resource.h>
 
 #include <algorithm>

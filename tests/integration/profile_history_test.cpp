@@ -2,6 +2,7 @@
 // data folder across restarts and crashes.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <signal.h>
 #include <sys/stat.h>
 

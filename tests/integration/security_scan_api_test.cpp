@@ -1,6 +1,7 @@
 // The quick scan through the real program, with a stand-in scanner.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <nlohmann/json.hpp>
 #include <thread>

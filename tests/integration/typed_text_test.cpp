@@ -2,6 +2,7 @@
 // white space beyond ASCII, and half of an emoji cut by the browser.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <nlohmann/json.hpp>
 

@@ -4,6 +4,7 @@
 // make it wait, and the program closes itself 0.9 s later.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <filesystem>

@@ -16,19 +16,19 @@ namespace talverine::testing {
 class FakeProbes : public Probes {
  public:
   // Readings handed out one per call, in order; the last one repeats. An empty
-  // list gives a default (all-zero, no error) reading.
-  std::vector<platform::MemoryStatus> memory;
-  std::vector<platform::SystemTimes> times;
+  // list gives a default (all-zero) reading.
+  std::vector<Expected<platform::MemoryStatus>> memory;
+  std::vector<Expected<platform::SystemTimes>> times;
   // Connections by host name, one per call, in order; the last one repeats. A
   // host not listed refuses at once.
   std::map<std::string, std::vector<ConnectTiming>> connections;
   // Name lookups by host name; a host not listed is not found.
-  std::map<std::string, platform::Lookup> lookups;
+  std::map<std::string, Status> lookups;
 
-  platform::DiskSpace disk;
-  platform::InterfaceList interfaces;
+  Expected<platform::DiskSpace> disk = platform::DiskSpace{};
+  Expected<platform::InterfaceList> interfaces = platform::InterfaceList{};
   std::vector<platform::ProcessMemory> processes;
-  std::map<uint32_t, platform::ProviderHealth> providers;  // a provider not listed cannot be read
+  std::map<uint32_t, int64_t> providers;  // health values; a provider not listed cannot be read
 
   struct ConnectCall {
     std::string host;
@@ -42,31 +42,33 @@ class FakeProbes : public Probes {
   int memoryCalls = 0;
   int timesCalls = 0;
 
-  platform::MemoryStatus memoryStatus() override { return next(memory, memoryCalls); }
-  platform::SystemTimes systemTimes() override { return next(times, timesCalls); }
-  platform::DiskSpace diskSpace() override { return disk; }
-  platform::InterfaceList networkInterfaces() override { return interfaces; }
+  Expected<platform::MemoryStatus> memoryStatus() override { return next(memory, memoryCalls); }
+  Expected<platform::SystemTimes> systemTimes() override { return next(times, timesCalls); }
+  Expected<platform::DiskSpace> diskSpace() override { return disk; }
+  Expected<platform::InterfaceList> networkInterfaces() override { return interfaces; }
 
   ConnectTiming tcpConnect(const std::string& host, int port, std::chrono::milliseconds timeout) override {
     const int call = static_cast<int>(
         std::count_if(connectCalls.begin(), connectCalls.end(), [&](const ConnectCall& c) { return c.host == host; }));
     connectCalls.push_back({host, port, timeout});
     const auto it = connections.find(host);
-    if (it == connections.end() || it->second.empty()) return {"connexion refusée", {}};
+    if (it == connections.end() || it->second.empty()) return refused();
     return it->second[std::min<size_t>(call, it->second.size() - 1)];
   }
 
-  platform::Lookup resolveHost(const std::string& host, std::chrono::milliseconds timeout) override {
+  Status resolveHost(const std::string& host, std::chrono::milliseconds timeout) override {
     lookupCalls.emplace_back(host, timeout);
     const auto it = lookups.find(host);
-    return it == lookups.end() ? platform::Lookup{false, "introuvable"} : it->second;
+    if (it == lookups.end()) return Error{"introuvable"};
+    return it->second;
   }
 
   std::vector<platform::ProcessMemory> processList() override { return processes; }
 
-  platform::ProviderHealth securityProviderHealth(uint32_t provider) override {
+  Expected<platform::ProviderHealth> securityProviderHealth(uint32_t provider) override {
     const auto it = providers.find(provider);
-    return it == providers.end() ? platform::ProviderHealth{-1, "illisible"} : it->second;
+    if (it == providers.end()) return Error{"illisible"};
+    return platform::ProviderHealth{it->second};
   }
 
   void pause(std::chrono::milliseconds interval) override { pauses.push_back(interval); }
@@ -75,7 +77,7 @@ class FakeProbes : public Probes {
 
   /// Processor readings that give these loads, one per interval after a baseline.
   void processorLoads(const std::vector<double>& percents) {
-    times = {{0, 0, 0, {}}};
+    times = {platform::SystemTimes{}};
     platform::SystemTimes t{};
     for (double p : percents) {
       // 1000 ticks per interval, all counted as kernel time of which the rest is idle.
@@ -89,15 +91,15 @@ class FakeProbes : public Probes {
   /// Memory readings with these loads and the given sizes.
   void memoryLoads(const std::vector<uint32_t>& percents, uint64_t total = 0, uint64_t available = 0) {
     memory.clear();
-    for (uint32_t p : percents) memory.push_back({p, total, available, {}});
+    for (uint32_t p : percents) memory.push_back(platform::MemoryStatus{p, total, available});
   }
 
-  static ConnectTiming accepted(std::chrono::microseconds elapsed) { return {"", elapsed}; }
-  static ConnectTiming refused(std::chrono::microseconds elapsed = {}) { return {"connexion refusée", elapsed}; }
+  static ConnectTiming accepted(std::chrono::microseconds elapsed) { return {{}, elapsed}; }
+  static ConnectTiming refused(std::chrono::microseconds elapsed = {}) { return {Error{"connexion refusée"}, elapsed}; }
 
  private:
   template <typename T>
-  static T next(const std::vector<T>& readings, int& calls) {
+  static Expected<T> next(const std::vector<Expected<T>>& readings, int& calls) {
     const int call = calls++;
     if (readings.empty()) return T{};
     return readings[std::min<size_t>(call, readings.size() - 1)];

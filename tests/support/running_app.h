@@ -1,10 +1,10 @@
 #pragma once
 // Starts the real program in a temporary home with stand-in programs, finds
 // its launch address through the stand-in browser, and talks to it over
-// loopback HTTP like the window does.
+// loopback HTTP like the window does. The HTTP library's types are only
+// named here: a test that talks to the program includes <httplib.h> itself.
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -13,6 +13,11 @@
 #include <string>
 
 #include "temp_dir.h"
+
+namespace httplib {
+class Client;
+class Result;
+}  // namespace httplib
 
 namespace talverine::testing {
 

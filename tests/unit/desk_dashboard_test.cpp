@@ -22,12 +22,12 @@ Settings testSettings() {
 // protections reported active.
 FakeProbes healthyProbes() {
   FakeProbes p;
-  p.memory = {{40, 8ull << 30, 5ull << 30, ""}};
-  p.disk = {500, 1000, ""};
-  p.interfaces.interfaces = {{"lo", true, true, 2}, {"eth0", true, false, 1}};
+  p.memory = {platform::MemoryStatus{40, 8ull << 30, 5ull << 30}};
+  p.disk = platform::DiskSpace{500, 1000};
+  p.interfaces = platform::InterfaceList{{{"lo", true, true, 2}, {"eth0", true, false, 1}}};
   p.connections["127.0.0.1"] = {FakeProbes::accepted(std::chrono::milliseconds(12))};
-  p.providers[platform::kProviderAntivirus] = {0, ""};
-  p.providers[platform::kProviderFirewall] = {0, ""};
+  p.providers[platform::kProviderAntivirus] = 0;
+  p.providers[platform::kProviderFirewall] = 0;
   return p;
 }
 
@@ -53,18 +53,24 @@ constexpr const char* kSpaceEnough = "Il reste suffisamment de place pour vos fi
 constexpr const char* kNoLink = "Je ne vois pas de connexion active pour le moment.";
 
 auto memoryLoad(uint32_t percent) {
-  return [percent](FakeProbes& p) { p.memory = {{percent, 8ull << 30, 1ull << 30, ""}}; };
+  return [percent](FakeProbes& p) { p.memory = {platform::MemoryStatus{percent, 8ull << 30, 1ull << 30}}; };
 }
 auto freeOf(uint64_t freeBytes, uint64_t totalBytes) {
-  return [=](FakeProbes& p) { p.disk = {freeBytes, totalBytes, ""}; };
+  return [=](FakeProbes& p) { p.disk = platform::DiskSpace{freeBytes, totalBytes}; };
 }
 auto interfaces(std::vector<platform::NetworkInterface> list, std::string error = "") {
-  return [=](FakeProbes& p) { p.interfaces = {list, error}; };
+  return [=](FakeProbes& p) {
+    if (error.empty()) {
+      p.interfaces = platform::InterfaceList{list};
+    } else {
+      p.interfaces = Error{error};
+    }
+  };
 }
 auto providers(int64_t antivirus, int64_t firewall) {
   return [=](FakeProbes& p) {
-    p.providers[platform::kProviderAntivirus] = {antivirus, ""};
-    p.providers[platform::kProviderFirewall] = {firewall, ""};
+    p.providers[platform::kProviderAntivirus] = antivirus;
+    p.providers[platform::kProviderFirewall] = firewall;
   };
 }
 
@@ -73,22 +79,15 @@ const CardCase kCardCases[] = {
     {"Memory78", memoryLoad(78), 0, "check", kMemoryBusy},
     {"Memory91", memoryLoad(91), 0, "check", kMemoryBusy},
     {"Memory92", memoryLoad(92), 0, "bad", kMemoryFull},
-    {"MemoryUnreadable",
-     [](FakeProbes& p) {
-       p.memory = {{95, 0, 0, "illisible"}};
-     },
-     0, "check", "Je n’ai pas pu lire cet indicateur pour le moment."},
+    {"MemoryUnreadable", [](FakeProbes& p) { p.memory = {Error{"illisible"}}; }, 0, "check",
+     "Je n’ai pas pu lire cet indicateur pour le moment."},
     {"FreeSixPointNinePercent", freeOf(69, 1000), 1, "bad", kSpaceVeryLow},
     {"FreeSevenPercent", freeOf(70, 1000), 1, "check", kSpaceLow},
     {"FreeJustUnderFifteen", freeOf(149, 1000), 1, "check", kSpaceLow},
     {"FreeFifteenPercent", freeOf(150, 1000), 1, "good", kSpaceEnough},
     {"FreeSevenPercentOfHugeDisk", freeOf(7ull << 50, 100ull << 50), 1, "check", kSpaceLow},
     {"DiskTotalZero", freeOf(0, 0), 1, "check", kSpaceUnreadable},
-    {"DiskUnreadable",
-     [](FakeProbes& p) {
-       p.disk = {900, 1000, "illisible"};
-     },
-     1, "check", kSpaceUnreadable},
+    {"DiskUnreadable", [](FakeProbes& p) { p.disk = Error{"illisible"}; }, 1, "check", kSpaceUnreadable},
     {"OnlyLoopback", interfaces({{"lo", true, true, 2}}), 2, "bad", kNoLink},
     {"InterfaceDownOrWithoutAddress", interfaces({{"eth0", false, false, 1}, {"wlan0", true, false, 0}}), 2, "bad",
      kNoLink},
@@ -137,7 +136,7 @@ TEST(Dashboard, CardsInOrderAndOneReachabilityDial) {
 
 TEST(Dashboard, NoLinkMeansNoConnectionAttempt) {
   FakeProbes probes = healthyProbes();
-  probes.interfaces = {{{"lo", true, true, 2}}, ""};
+  probes.interfaces = platform::InterfaceList{{{"lo", true, true, 2}}};
   dashboardSnapshot(probes, testSettings(), Profile{});
   EXPECT_TRUE(probes.connectCalls.empty());
 }

@@ -21,8 +21,8 @@ Settings testSettings() {
 // A machine whose readings give each measured answer something to say.
 testing::FakeProbes machine() {
   testing::FakeProbes p;
-  p.disk = {100, 1000, ""};
-  p.providers[platform::kProviderAntivirus] = {0, ""};
+  p.disk = platform::DiskSpace{100, 1000};
+  p.providers[platform::kProviderAntivirus] = 0;
   return p;
 }
 

@@ -87,10 +87,10 @@ TEST(HealthOverview, LinesAreTheDiagnosesOwnVerdicts) {
   profile.detail = "technical";
   const auto machine = [] {
     testing::FakeProbes p;
-    p.times = {{0, 0, 0, "illisible"}};  // the processor cannot be measured
-    p.disk = {50, 1000, ""};
-    p.providers[platform::kProviderAntivirus] = {0, ""};
-    p.providers[platform::kProviderFirewall] = {2, ""};
+    p.times = {Error{"illisible"}};  // the processor cannot be measured
+    p.disk = platform::DiskSpace{50, 1000};
+    p.providers[platform::kProviderAntivirus] = 0;
+    p.providers[platform::kProviderFirewall] = 2;
     return p;
   };
   testing::FakeProbes probes = machine();

@@ -26,9 +26,10 @@ enum Scenario : unsigned { kAllWork = 0, kNoLink = 1, kNoLookup = 2, kNoInternet
 
 FakeProbes machine(unsigned failing) {
   FakeProbes probes;
-  probes.interfaces.interfaces = {{"lo", true, true, 2}};
-  if (!(failing & kNoLink)) probes.interfaces.interfaces.push_back({"wlan0", true, false, 1});
-  if (!(failing & kNoLookup)) probes.lookups[kSite] = {true, ""};
+  platform::InterfaceList list{{{"lo", true, true, 2}}};
+  if (!(failing & kNoLink)) list.interfaces.push_back({"wlan0", true, false, 1});
+  probes.interfaces = list;
+  if (!(failing & kNoLookup)) probes.lookups[kSite] = Status{};
   probes.connections[kTarget] = {(failing & kNoInternet) ? FakeProbes::refused(microseconds(2500000))
                                                          : FakeProbes::accepted(microseconds(21400))};
   probes.connections[kSite] = {(failing & kNoSite) ? FakeProbes::refused(microseconds(1200))
@@ -230,7 +231,7 @@ TEST(Internet, TechnicalLineListsTheFindings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeProbes probes = machine(c.scenario);
-    probes.interfaces.interfaces = c.interfaces;
+    probes.interfaces = platform::InterfaceList{c.interfaces};
     EXPECT_EQ(check(probes, "technical").technical, c.technical);
     FakeProbes plain = machine(c.scenario);
     EXPECT_EQ(check(plain, "simple").technical, "");
@@ -239,7 +240,7 @@ TEST(Internet, TechnicalLineListsTheFindings) {
 
 TEST(Internet, InterfaceListErrorCountsAsNoLink) {
   FakeProbes probes = machine(kAllWork);
-  probes.interfaces = {{{"eth0", true, false, 1}}, "getifaddrs: échec"};
+  probes.interfaces = Error{"getifaddrs: échec"};
   EXPECT_EQ(check(probes).level, "danger");
 }
 

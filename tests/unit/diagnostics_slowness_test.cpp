@@ -31,7 +31,7 @@ FakeProbes machine(const std::vector<double>& processor, const std::vector<uint3
   FakeProbes probes;
   probes.processorLoads(processor);
   probes.memoryLoads(memory, 16 * kGiB, 7 * kGiB + kGiB / 2);
-  probes.disk = {40 * kGiB, 100 * kGiB, {}};
+  probes.disk = platform::DiskSpace{40 * kGiB, 100 * kGiB};
   return probes;
 }
 
@@ -165,7 +165,7 @@ TEST(Slowness, SamplesEightTimesAndTimesFourConnectionsToTheSupportSite) {
 TEST(Slowness, ChartsDependOnDiskAndSuccessfulConnections) {
   struct Case {
     std::string name;
-    platform::DiskSpace disk;
+    Expected<platform::DiskSpace> disk;
     std::vector<ConnectTiming> connections;
     std::vector<std::string> chartTitles;
   };
@@ -173,25 +173,28 @@ TEST(Slowness, ChartsDependOnDiskAndSuccessfulConnections) {
   const auto no = [] { return FakeProbes::refused(); };
   const Case cases[] = {
       {"AllMeasured",
-       {25 * kGiB, 100 * kGiB, {}},
+       platform::DiskSpace{25 * kGiB, 100 * kGiB},
        {ok(microseconds(12000)), ok(microseconds(15500)), no(), ok(microseconds(9000))},
        {"Travail demandé à l’ordinateur", "Place de travail occupée", "Espace occupé pour vos fichiers",
         "Temps de réponse d’Internet"}},
       {"TwoConnections",
-       {25 * kGiB, 100 * kGiB, {}},
+       platform::DiskSpace{25 * kGiB, 100 * kGiB},
        {no(), ok(microseconds(12000)), no(), ok(microseconds(9000))},
        {"Travail demandé à l’ordinateur", "Place de travail occupée", "Espace occupé pour vos fichiers",
         "Temps de réponse d’Internet"}},
       {"OneConnection",
-       {25 * kGiB, 100 * kGiB, {}},
+       platform::DiskSpace{25 * kGiB, 100 * kGiB},
        {no(), ok(microseconds(12000)), no(), no()},
        {"Travail demandé à l’ordinateur", "Place de travail occupée", "Espace occupé pour vos fichiers"}},
       {"NoConnection",
-       {25 * kGiB, 100 * kGiB, {}},
+       platform::DiskSpace{25 * kGiB, 100 * kGiB},
        {no()},
        {"Travail demandé à l’ordinateur", "Place de travail occupée", "Espace occupé pour vos fichiers"}},
-      {"DiskTotalZero", {0, 0, {}}, {no()}, {"Travail demandé à l’ordinateur", "Place de travail occupée"}},
-      {"DiskFailed", {0, 0, "illisible"}, {no()}, {"Travail demandé à l’ordinateur", "Place de travail occupée"}},
+      {"DiskTotalZero",
+       platform::DiskSpace{0, 0},
+       {no()},
+       {"Travail demandé à l’ordinateur", "Place de travail occupée"}},
+      {"DiskFailed", Error{"illisible"}, {no()}, {"Travail demandé à l’ordinateur", "Place de travail occupée"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,7 +211,7 @@ TEST(Slowness, ChartsDependOnDiskAndSuccessfulConnections) {
 
 TEST(Slowness, ChartValuesAreTheSamplesTheDiskShareAndTheSuccessfulTimes) {
   FakeProbes probes = machine({10, 20, 30, 40, 50, 60, 70, 80}, {50, 51, 52, 53, 54, 55, 56, 57});
-  probes.disk = {25 * kGiB, 100 * kGiB, {}};
+  probes.disk = platform::DiskSpace{25 * kGiB, 100 * kGiB};
   probes.connections["support.test"] = {FakeProbes::accepted(microseconds(12345)), FakeProbes::refused(),
                                         FakeProbes::accepted(microseconds(9001)), FakeProbes::refused()};
   const Result r = diagSlow(probes, supportSite(), Profile{});
@@ -223,7 +226,7 @@ TEST(Slowness, FailedProcessorReadingAnswersUnknownAndMeasuresNothingElse) {
   for (const size_t failingReading : {0u, 4u}) {
     SCOPED_TRACE(failingReading);
     FakeProbes probes = machine(kQuietProcessor, kRoomyMemory);
-    probes.times[failingReading].error = "compteurs illisibles";
+    probes.times[failingReading] = Error{"compteurs illisibles"};
     const Result r = diagSlow(probes, supportSite(), withDetail("technical"));
     EXPECT_EQ(r, answer("unknown", "Je n’ai pas pu mesurer la charge", "Cela ne veut pas dire qu’il y a une panne.",
                         "L’ordinateur n’a pas répondu à cette mesure.", {{"Réessayer", "diagnose", "slow"}}));
@@ -234,18 +237,16 @@ TEST(Slowness, FailedProcessorReadingAnswersUnknownAndMeasuresNothingElse) {
 TEST(Slowness, TechnicalLineOnlyForTechnicalDetail) {
   struct Case {
     std::string detail;
-    platform::DiskSpace disk;
+    Expected<platform::DiskSpace> disk;
     std::string technical;
   };
   const Case cases[] = {
-      {"technical",
-       {25 * kGiB, 100 * kGiB, {}},
+      {"technical", platform::DiskSpace{25 * kGiB, 100 * kGiB},
        "Processeur moyen 30 % ; mémoire 50 % ; mémoire totale 16.0 Go ; disponible 7.5 Go ; disque utilisé 75 %"},
-      {"technical",
-       {0, 0, "illisible"},
+      {"technical", Error{"illisible"},
        "Processeur moyen 30 % ; mémoire 50 % ; mémoire totale 16.0 Go ; disponible 7.5 Go ; disque utilisé 0 %"},
-      {"simple", {25 * kGiB, 100 * kGiB, {}}, ""},
-      {"Technical", {25 * kGiB, 100 * kGiB, {}}, ""},
+      {"simple", platform::DiskSpace{25 * kGiB, 100 * kGiB}, ""},
+      {"Technical", platform::DiskSpace{25 * kGiB, 100 * kGiB}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.detail);
@@ -257,7 +258,7 @@ TEST(Slowness, TechnicalLineOnlyForTechnicalDetail) {
 
 TEST(Slowness, FailedMemoryReadingsCountAsZeroAndKeepTheLastGoodSizes) {
   FakeProbes probes = machine(kQuietProcessor, {});
-  probes.memory = {{80, 16 * kGiB, 2 * kGiB, {}}, {0, 0, 0, "illisible"}};
+  probes.memory = {platform::MemoryStatus{80, 16 * kGiB, 2 * kGiB}, Error{"illisible"}};
   const Result r = diagSlow(probes, supportSite(), withDetail("technical"));
   EXPECT_EQ(r.charts[1].values, (std::vector<double>{80, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(r.checks[1].status, "good");  // mean 10

@@ -18,7 +18,7 @@ Settings supportSite() {
   return s;
 }
 
-Result measure(platform::DiskSpace disk, const std::string& detail = "simple") {
+Result measure(Expected<platform::DiskSpace> disk, const std::string& detail = "simple") {
   FakeProbes probes;
   probes.disk = std::move(disk);
   Profile profile;
@@ -48,7 +48,7 @@ TEST(Storage, FreeShareBoundariesAreStrict) {
   };
   for (const LevelCase& c : cases) {
     SCOPED_TRACE(c.freeBytes);
-    const Result r = measure({c.freeBytes, kTotal, {}});
+    const Result r = measure(platform::DiskSpace{c.freeBytes, kTotal});
     EXPECT_EQ(r.level, c.level);
     EXPECT_EQ(r.title, c.title);
     EXPECT_EQ(r.actions, c.actions);
@@ -74,24 +74,24 @@ TEST(Storage, EachLevelCarriesItsTexts) {
        "La marge disponible est confortable pour vos fichiers courants."},
   };
   for (const Case& c : cases) {
-    const Result r = measure({c.freeBytes, kTotal, {}});
+    const Result r = measure(platform::DiskSpace{c.freeBytes, kTotal});
     EXPECT_EQ(r.summary, c.summary);
     EXPECT_EQ(r.why, c.why);
     EXPECT_TRUE(r.how.empty());
   }
-  EXPECT_EQ(measure({20000, kTotal, {}}).charts[0].values, std::vector<double>{80});
+  EXPECT_EQ(measure(platform::DiskSpace{20000, kTotal}).charts[0].values, std::vector<double>{80});
 }
 
 TEST(Storage, UnmeasurableDiskAnswersUnknownWithoutDividing) {
   const Result expected = answer("unknown", "Je n’ai pas pu mesurer la place disponible",
                                  "Aucun fichier n’a été supprimé.", "", {{"Réessayer", "diagnose", "storage"}});
-  EXPECT_EQ(measure({0, 0, {}}, "technical"), expected);
-  EXPECT_EQ(measure({5 * kGiB, 0, {}}), expected);
-  EXPECT_EQ(measure({0, 0, "statvfs: Permission denied"}), expected);
+  EXPECT_EQ(measure(platform::DiskSpace{0, 0}, "technical"), expected);
+  EXPECT_EQ(measure(platform::DiskSpace{5 * kGiB, 0}), expected);
+  EXPECT_EQ(measure(Error{"statvfs: Permission denied"}), expected);
 }
 
 TEST(Storage, TechnicalLineGivesFreeAndTotalInGigabytes) {
-  platform::DiskSpace disk{static_cast<uint64_t>(37.25 * kGiB), 237 * kGiB, {}, "C:"};
+  platform::DiskSpace disk{static_cast<uint64_t>(37.25 * kGiB), 237 * kGiB, "C:"};
   EXPECT_EQ(measure(disk, "technical").technical, "C: 37.2 Go libres sur 237.0 Go");
   EXPECT_EQ(measure(disk, "simple").technical, "");
   disk.place = "/home";  // as Linux names the place measured

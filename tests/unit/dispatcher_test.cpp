@@ -27,25 +27,23 @@ Settings supportOnLoopback() {
 // The keys tested here need no measurement: any question to the machine is a fault.
 class UntouchedProbes final : public Probes {
  public:
-  platform::MemoryStatus memoryStatus() override { return asked<platform::MemoryStatus>(); }
-  platform::DiskSpace diskSpace() override { return asked<platform::DiskSpace>(); }
-  platform::SystemTimes systemTimes() override { return asked<platform::SystemTimes>(); }
-  platform::InterfaceList networkInterfaces() override { return asked<platform::InterfaceList>(); }
-  ConnectTiming tcpConnect(const std::string&, int, std::chrono::milliseconds) override {
-    return asked<ConnectTiming>();
+  Expected<platform::MemoryStatus> memoryStatus() override { return asked(); }
+  Expected<platform::DiskSpace> diskSpace() override { return asked(); }
+  Expected<platform::SystemTimes> systemTimes() override { return asked(); }
+  Expected<platform::InterfaceList> networkInterfaces() override { return asked(); }
+  ConnectTiming tcpConnect(const std::string&, int, std::chrono::milliseconds) override { return {asked(), {}}; }
+  Status resolveHost(const std::string&, std::chrono::milliseconds) override { return asked(); }
+  std::vector<platform::ProcessMemory> processList() override {
+    (void)asked();  // only the failure counts
+    return {};
   }
-  platform::Lookup resolveHost(const std::string&, std::chrono::milliseconds) override {
-    return asked<platform::Lookup>();
-  }
-  std::vector<platform::ProcessMemory> processList() override { return asked<std::vector<platform::ProcessMemory>>(); }
-  platform::ProviderHealth securityProviderHealth(uint32_t) override { return asked<platform::ProviderHealth>(); }
-  void pause(std::chrono::milliseconds) override { asked<int>(); }
+  Expected<platform::ProviderHealth> securityProviderHealth(uint32_t) override { return asked(); }
+  void pause(std::chrono::milliseconds) override { (void)asked(); }
 
  private:
-  template <typename T>
-  T asked() {
+  Error asked() {
     ADD_FAILURE() << "the machine was measured";
-    return T{};
+    return Error{"mesure inattendue"};
   }
 };
 
@@ -170,8 +168,8 @@ TEST(DispatcherMeasures, MeasuringKeysRunTheirDiagnosisWithTheProfile) {
     testing::FakeProbes probes;
     probes.processorLoads(std::vector<double>(8, 70));
     probes.memoryLoads({50}, 8ull << 30, 4ull << 30);
-    probes.disk = {10, 100, {}};
-    probes.interfaces.interfaces = {{"eth0", true, false, 1}};
+    probes.disk = platform::DiskSpace{10, 100};
+    probes.interfaces = platform::InterfaceList{{{"eth0", true, false, 1}}};
     probes.processes = {{"bash", 4096}};
     return probes;
   };

@@ -223,18 +223,17 @@ TEST_F(PersonalFolders, DesktopUserDirsAddTheFoldersWhereTheyAre) {
   EXPECT_EQ(knownSearchRoots(), (std::vector<std::string>{home_ + "/Documents", home_ + "/Musique"}));
 }
 
-TEST(UserDirs, ReadsTheFourPersonalFoldersOnly) {
-  const std::string text =
-      "# comment\n"
-      "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n"
-      "  XDG_DOWNLOAD_DIR=\"$HOME/T\\\"l\\\\charg\"  \n"
-      "XDG_DOCUMENTS_DIR=\"$HOME/\"\n"
-      "XDG_PICTURES_DIR=\"/data/photos//famille/\"\n"
-      "XDG_MUSIC_DIR=\"$HOME/Musique\"\n"
-      "XDG_PICTURES_DIR=\"/\"\n"
-      "XDG_DESKTOP_DIR=sans-guillemets\n"
-      "XDG_DESKTOP_DIR=\"relatif/Bureau\"\n";
-  const auto found = parseUserDirs(text, "/home/marie");
+TEST(PlacedPersonalFolders, CleanedNamedAndNeverTheHomeOrAround) {
+  using platform::PersonalFolderKind;
+  const std::vector<platform::PersonalFolderLocation> locations = {
+      {PersonalFolderKind::desktop, "/home/marie/Bureau"},
+      {PersonalFolderKind::downloads, "/home/marie/T\"l\\charg"},
+      {PersonalFolderKind::documents, "/home/marie/"},  // the home itself: the desktop's "none"
+      {PersonalFolderKind::pictures, "/data/photos//famille/"},
+      {PersonalFolderKind::pictures, "/"},  // around the home
+      {PersonalFolderKind::documents, ""},
+  };
+  const auto found = placedPersonalFolders(locations, "/home/marie");
   ASSERT_EQ(found.size(), 3u);
   EXPECT_EQ(found[0].path, "/home/marie/Bureau");
   EXPECT_EQ(found[0].friendlyName, "Bureau");

@@ -44,13 +44,13 @@ TEST(HttpsClient, TrustsTheSystemStoreAndTheNamedAuthorityOnly) {
   site.publish(kPath, Answer::content("contenu"));
 
   const Received trusted = fetch(clientFor(site), site.base() + kPath);
-  EXPECT_EQ(trusted.outcome.error, "");
+  EXPECT_EQ(trusted.outcome.transfer.error(), "");
   EXPECT_EQ(trusted.head.status, 200);
   EXPECT_EQ(trusted.body, "contenu");
 
   for (const std::string& extraCa : {std::string(), std::string("/nonexistent/ca.pem")}) {
     const Received refused = fetch(HttpsClient({std::chrono::seconds(10), {}, extraCa}), site.base() + kPath);
-    EXPECT_NE(refused.outcome.error, "") << extraCa;
+    EXPECT_NE(refused.outcome.transfer.error(), "") << extraCa;
     EXPECT_FALSE(refused.outcome.headArrived) << extraCa;
   }
   // The certificate names localhost and 127.0.0.1, not this loopback address.
@@ -94,7 +94,7 @@ TEST(HttpsClient, FollowsRedirectsByItsPolicy) {
     site.publish(kPath, Answer::content("fin").afterRedirects(c.redirects, c.leaveFor));
     const int before = site.requestsFor(kPath);
     const Received r = fetch(clientFor(site, c.policy), site.base() + kPath);
-    EXPECT_EQ(r.outcome.error, c.error) << c.name;
+    EXPECT_EQ(r.outcome.transfer.error(), c.error) << c.name;
     EXPECT_EQ(r.body, c.error.empty() ? "fin" : "") << c.name;
     EXPECT_EQ(site.requestsFor(kPath) - before, c.requests) << c.name;
   }
@@ -114,7 +114,7 @@ TEST(HttpsClient, HandsOverTheHeadAndLetsTheReaderStop) {
   const Received announced = fetch(clientFor(site), site.base() + "/annonce", 1000);
   EXPECT_EQ(announced.head.declaredLength, 90'000'000u);
   EXPECT_TRUE(announced.outcome.stopped);
-  EXPECT_EQ(announced.outcome.error, "");
+  EXPECT_EQ(announced.outcome.transfer.error(), "");
 
   const Received endless = fetch(clientFor(site), site.base() + "/sans-fin", 200'000);
   EXPECT_EQ(endless.head.declaredLength, std::nullopt);
@@ -125,7 +125,7 @@ TEST(HttpsClient, HandsOverTheHeadAndLetsTheReaderStop) {
   EXPECT_EQ(empty.head.status, 200);
   EXPECT_EQ(empty.head.declaredLength, 0u);
   EXPECT_FALSE(empty.outcome.stopped);
-  EXPECT_EQ(empty.outcome.error, "");
+  EXPECT_EQ(empty.outcome.transfer.error(), "");
 }
 
 TEST(HttpsClient, TimeOutCoversTheBody) {
@@ -133,7 +133,7 @@ TEST(HttpsClient, TimeOutCoversTheBody) {
   site.publish(kPath, Answer::trickle(std::string(100, 'x'), 200));
   const Received r = fetch(clientFor(site, {}, std::chrono::seconds(5)), site.base() + kPath);
   EXPECT_TRUE(r.outcome.headArrived);
-  EXPECT_NE(r.outcome.error, "");
+  EXPECT_NE(r.outcome.transfer.error(), "");
   EXPECT_LT(r.body.size(), 100u);
 }
 

@@ -34,11 +34,11 @@ constexpr std::string_view kMeminfo =
     "SwapTotal:       2097148 kB\n";
 
 TEST(ProcParsers, MeminfoLoadIsTheShareNotAvailable) {
-  const MemoryStatus m = parseMeminfo(kMeminfo);
-  EXPECT_EQ(m.error, "");
-  EXPECT_EQ(m.totalBytes, 16315756ull * 1024);
-  EXPECT_EQ(m.availableBytes, 6526348ull * 1024);
-  EXPECT_EQ(m.loadPercent, 59u);  // 59.9997 % rounded down
+  const Expected<MemoryStatus> m = parseMeminfo(kMeminfo);
+  ASSERT_TRUE(m.ok()) << m.error();
+  EXPECT_EQ(m->totalBytes, 16315756ull * 1024);
+  EXPECT_EQ(m->availableBytes, 6526348ull * 1024);
+  EXPECT_EQ(m->loadPercent, 59u);  // 59.9997 % rounded down
 }
 
 TEST(ProcParsers, MeminfoWithoutItsFiguresIsAnError) {
@@ -48,10 +48,10 @@ TEST(ProcParsers, MeminfoWithoutItsFiguresIsAnError) {
       "MemTotal:              0 kB\nMemAvailable: 0 kB\n",
       "MemTotal:       many kB\nMemAvailable: 10 kB\n",
   };
-  for (const auto text : cases) EXPECT_NE(parseMeminfo(text).error, "") << text;
-  const MemoryStatus overfull = parseMeminfo("MemTotal: 100 kB\nMemAvailable: 150 kB\n");
-  EXPECT_EQ(overfull.error, "");
-  EXPECT_EQ(overfull.loadPercent, 0u);
+  for (const auto text : cases) EXPECT_NE(parseMeminfo(text).error(), "") << text;
+  const Expected<MemoryStatus> overfull = parseMeminfo("MemTotal: 100 kB\nMemAvailable: 150 kB\n");
+  ASSERT_TRUE(overfull.ok()) << overfull.error();
+  EXPECT_EQ(overfull->loadPercent, 0u);
 }
 
 TEST(ProcParsers, CpuTimesCountIdleInsideKernelTimeAndLeaveStealOut) {
@@ -59,27 +59,27 @@ TEST(ProcParsers, CpuTimesCountIdleInsideKernelTimeAndLeaveStealOut) {
       "cpu  32497 12 12798 121027 456 7 164 3 5 0\n"
       "cpu0 15288 0 5906 62189 28 0 50 0 0 0\n"
       "intr 1234 0 0\n";
-  const SystemTimes t = parseCpuTimes(stat);
-  EXPECT_EQ(t.error, "");
-  EXPECT_EQ(t.idle, 121027u + 456u);
-  EXPECT_EQ(t.kernel, 12798u + 7u + 164u + 121027u + 456u);
-  EXPECT_EQ(t.user, 32497u + 12u);
+  const Expected<SystemTimes> t = parseCpuTimes(stat);
+  ASSERT_TRUE(t.ok()) << t.error();
+  EXPECT_EQ(t->idle, 121027u + 456u);
+  EXPECT_EQ(t->kernel, 12798u + 7u + 164u + 121027u + 456u);
+  EXPECT_EQ(t->user, 32497u + 12u);
 
   // A virtual machine whose host gave half the time to others while it idled:
   // the stolen half is neither work nor rest, so the machine was idle.
   talverine::testing::FakeProbes probes;
   probes.times = {parseCpuTimes("cpu  1000 0 1000 10000 0 0 0 0 0 0\n"),
                   parseCpuTimes("cpu  1000 0 1000 11000 0 0 0 1000 0 0\n")};
-  const LoadSamples busy = systemLoadSamples(probes, 1, milliseconds(1));
-  ASSERT_EQ(busy.error, "");
-  EXPECT_EQ(busy.processor.front(), 0);
+  const Expected<LoadSamples> busy = systemLoadSamples(probes, 1, milliseconds(1));
+  ASSERT_TRUE(busy.ok()) << busy.error();
+  EXPECT_EQ(busy->processor.front(), 0);
   // Old kernels list only the first four counters.
-  const SystemTimes old = parseCpuTimes("cpu 10 20 30 40\n");
-  EXPECT_EQ(old.error, "");
-  EXPECT_EQ(old.kernel, 70u);
-  EXPECT_EQ(old.user, 30u);
+  const Expected<SystemTimes> old = parseCpuTimes("cpu 10 20 30 40\n");
+  ASSERT_TRUE(old.ok()) << old.error();
+  EXPECT_EQ(old->kernel, 70u);
+  EXPECT_EQ(old->user, 30u);
   for (const std::string_view bad : {"", "cpu0 1 2 3 4\n", "cpu 1 2 3\n", "cpu 1 2 x 4\n"}) {
-    EXPECT_NE(parseCpuTimes(bad).error, "") << bad;
+    EXPECT_NE(parseCpuTimes(bad).error(), "") << bad;
   }
 }
 
@@ -146,31 +146,33 @@ TEST(ProcParsers, MountPointIsTheLongestThatHoldsThePath) {
 }
 
 TEST(ProcParsers, StorageReadsTheHomeOrAFullerSystemFileSystem) {
-  const MeasuredDisk home{{60, 100, {}, "/home"}, 3};
-  const MeasuredDisk homeOnRoot{{60, 100, {}, "/"}, 2};
-  const MeasuredDisk fullRoot{{3, 100, {}, "/"}, 2};
-  const MeasuredDisk roomyRoot{{80, 100, {}, "/"}, 2};
-  const MeasuredDisk noHome{{0, 0, "No such file or directory", {}}, 0};
-  const MeasuredDisk noRoot{{0, 0, "Permission denied", {}}, 0};
+  const MeasuredDisk home{{60, 100, "/home"}, 3};
+  const MeasuredDisk homeOnRoot{{60, 100, "/"}, 2};
+  const MeasuredDisk fullRoot{{3, 100, "/"}, 2};
+  const MeasuredDisk roomyRoot{{80, 100, "/"}, 2};
+  const Error noHome{"No such file or directory"};
+  const Error noRoot{"Permission denied"};
   struct Case {
     const char* name;
-    MeasuredDisk home, root;
+    Expected<MeasuredDisk> home, root;
     std::string place, error;
   };
   const Case cases[] = {
       {"SeparateHomeRoomierThanRoot", home, fullRoot, "/", ""},
       {"SeparateHomeFullerThanRoot", home, roomyRoot, "/home", ""},
-      {"HomeOnRootItself", homeOnRoot, {{3, 100, {}, "/"}, 2}, "/", ""},
+      {"HomeOnRootItself", homeOnRoot, MeasuredDisk{{3, 100, "/"}, 2}, "/", ""},
       {"HomeMissing", noHome, roomyRoot, "/", ""},
       {"RootUnreadable", home, noRoot, "/home", ""},
       {"NothingMeasured", noHome, noRoot, "", "No such file or directory"},
   };
   for (const Case& c : cases) {
-    const DiskSpace d = chooseDisk(c.home, c.root);
-    EXPECT_EQ(d.place, c.place) << c.name;
-    EXPECT_EQ(d.error, c.error) << c.name;
+    const Expected<DiskSpace> d = chooseDisk(c.home, c.root);
+    EXPECT_EQ(d.error(), c.error) << c.name;
+    if (d) {
+      EXPECT_EQ(d->place, c.place) << c.name;
+    }
   }
-  EXPECT_EQ(chooseDisk(home, fullRoot).freeBytes, 3u);
+  EXPECT_EQ(chooseDisk(home, fullRoot)->freeBytes, 3u);
 }
 
 TEST(ProcParsers, InterfaceIsUpOnlyWithACarrier) {
@@ -209,10 +211,10 @@ TEST(ProcParsers, InterfaceIsUpOnlyWithACarrier) {
   };
   talverine::testing::FakeProbes probes;
   for (const Case& c : cases) {
-    probes.interfaces = {mergeInterfaceEntries(c.entries), ""};
-    const ActiveInterfaces found = activeInterfaces(probes);
-    EXPECT_EQ(found.names, c.active) << c.name;
-    EXPECT_EQ(found.error, "") << c.name;
+    probes.interfaces = InterfaceList{mergeInterfaceEntries(c.entries)};
+    const Expected<ActiveInterfaces> found = activeInterfaces(probes);
+    ASSERT_TRUE(found.ok()) << c.name;
+    EXPECT_EQ(found->names, c.active) << c.name;
   }
   const auto merged = mergeInterfaceEntries(cases[3].entries);
   ASSERT_EQ(merged.size(), 4u);
@@ -241,27 +243,27 @@ class RealProbes : public ::testing::Test {
 };
 
 TEST_F(RealProbes, MemoryDiskAndProcessorFiguresArePlausible) {
-  const MemoryStatus m = probes->memoryStatus();
-  ASSERT_EQ(m.error, "");
-  EXPECT_GT(m.totalBytes, 64ull << 20);
-  EXPECT_LE(m.availableBytes, m.totalBytes);
-  EXPECT_LE(m.loadPercent, 100u);
+  const Expected<MemoryStatus> m = probes->memoryStatus();
+  ASSERT_TRUE(m.ok()) << m.error();
+  EXPECT_GT(m->totalBytes, 64ull << 20);
+  EXPECT_LE(m->availableBytes, m->totalBytes);
+  EXPECT_LE(m->loadPercent, 100u);
 
-  const DiskSpace d = probes->diskSpace();
-  ASSERT_EQ(d.error, "");
-  EXPECT_GT(d.totalBytes, 0u);
-  EXPECT_LE(d.freeBytes, d.totalBytes);
+  const Expected<DiskSpace> d = probes->diskSpace();
+  ASSERT_TRUE(d.ok()) << d.error();
+  EXPECT_GT(d->totalBytes, 0u);
+  EXPECT_LE(d->freeBytes, d->totalBytes);
 
-  const SystemTimes a = probes->systemTimes();
-  ASSERT_EQ(a.error, "");
-  EXPECT_GE(a.kernel, a.idle);
-  const LoadSamples s = systemLoadSamples(*probes, 2, milliseconds(50));
-  ASSERT_EQ(s.error, "");
-  for (const double p : s.processor) {
+  const Expected<SystemTimes> a = probes->systemTimes();
+  ASSERT_TRUE(a.ok()) << a.error();
+  EXPECT_GE(a->kernel, a->idle);
+  const Expected<LoadSamples> s = systemLoadSamples(*probes, 2, milliseconds(50));
+  ASSERT_TRUE(s.ok()) << s.error();
+  for (const double p : s->processor) {
     EXPECT_GE(p, 0);
     EXPECT_LE(p, 100);
   }
-  EXPECT_GT(s.totalBytes, 0u);
+  EXPECT_GT(s->totalBytes, 0u);
 }
 
 TEST_F(RealProbes, ProcessListHoldsThisTestWithItsMemory) {
@@ -299,7 +301,7 @@ TEST_F(RealProbes, ClosedLoopbackPortIsRefusedWithItsTime) {
   for (const std::string host : {"127.0.0.1", "localhost"}) {
     SCOPED_TRACE(host);
     const Latency l = tcpLatency(*probes, host, port, milliseconds(1500));
-    EXPECT_NE(l.error, "");
+    EXPECT_NE(l.connected.error(), "");
     EXPECT_GT(l.milliseconds, 0);
     EXPECT_LT(l.milliseconds, 1500);
   }
@@ -316,25 +318,25 @@ TEST_F(RealProbes, ListeningLoopbackPortIsAccepted) {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   const Latency l = tcpLatency(*probes, "127.0.0.1", ntohs(addr.sin_port), milliseconds(1500));
   ::close(fd);
-  EXPECT_EQ(l.error, "");
+  EXPECT_TRUE(l.connected.ok()) << l.connected.error();
   EXPECT_LT(l.milliseconds, 1500);
 }
 
 TEST_F(RealProbes, LocalNamesResolveWithoutTheNetwork) {
-  const Lookup local = probes->resolveHost("localhost", milliseconds(2000));
-  EXPECT_TRUE(local.found);
-  EXPECT_EQ(local.error, "");
-  const Lookup numeric = probes->resolveHost("127.0.0.1", milliseconds(2000));
-  EXPECT_TRUE(numeric.found);
+  const Status local = probes->resolveHost("localhost", milliseconds(2000));
+  EXPECT_TRUE(local.ok()) << local.error();
+  EXPECT_TRUE(probes->resolveHost("127.0.0.1", milliseconds(2000)).ok());
 }
 
 TEST_F(RealProbes, InterfaceListIncludesLoopback) {
-  const InterfaceList list = probes->networkInterfaces();
-  ASSERT_EQ(list.error, "");
+  const Expected<InterfaceList> list = probes->networkInterfaces();
+  ASSERT_TRUE(list.ok()) << list.error();
   bool loopback = false;
-  for (const auto& i : list.interfaces) loopback = loopback || (i.loopback && i.up && i.addressCount > 0);
+  for (const auto& i : list->interfaces) loopback = loopback || (i.loopback && i.up && i.addressCount > 0);
   EXPECT_TRUE(loopback);
-  for (const auto& name : activeInterfaces(*probes).names) EXPECT_NE(name, "lo");
+  const Expected<ActiveInterfaces> active = activeInterfaces(*probes);
+  ASSERT_TRUE(active.ok()) << active.error();
+  for (const auto& name : active->names) EXPECT_NE(name, "lo");
 }
 
 }  // namespace

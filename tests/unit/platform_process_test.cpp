@@ -30,20 +30,20 @@ class RunHidden : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(RunHidden, CapturesOutputAndKillsAtTheLimit) {
   const RunCase& c = GetParam();
-  const RunOutcome run = runHidden("/bin/sh", {"-c", c.script}, milliseconds(400));
-  EXPECT_EQ(run.error, "");
-  EXPECT_EQ(run.timedOut, c.timedOut);
-  EXPECT_EQ(run.exitCode, c.exitCode);
-  EXPECT_EQ(run.output, c.output);
+  const Expected<RunOutcome> run = runHidden("/bin/sh", {"-c", c.script}, milliseconds(400));
+  ASSERT_TRUE(run.ok()) << run.error();
+  EXPECT_EQ(run->timedOut, c.timedOut);
+  EXPECT_EQ(run->exitCode, c.exitCode);
+  EXPECT_EQ(run->output, c.output);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunHidden, ::testing::ValuesIn(kRunCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunHidden, ProgramThatCannotStartIsAnError) {
-  const RunOutcome run = runHidden("/nonexistent/scanner", {}, milliseconds(400));
-  EXPECT_FALSE(run.error.empty());
-  EXPECT_FALSE(run.timedOut);
+  const Expected<RunOutcome> run = runHidden("/nonexistent/scanner", {}, milliseconds(400));
+  EXPECT_FALSE(run.ok());
+  EXPECT_FALSE(run.error().empty());
 }
 
 }  // namespace

@@ -33,12 +33,12 @@ class ResidentScannerHealth : public ::testing::TestWithParam<ScannerCase> {};
 
 TEST_P(ResidentScannerHealth, GoodOnlyWithEvidence) {
   const ScannerCase& c = GetParam();
-  const ProviderHealth h = antivirusHealth(c.scanner);
+  const Expected<ProviderHealth> h = antivirusHealth(c.scanner);
   if (c.health == kFailure) {
-    EXPECT_FALSE(h.error.empty());
+    EXPECT_FALSE(h.error().empty());
   } else {
-    EXPECT_EQ(h.error, "");
-    EXPECT_EQ(h.health, c.health);
+    ASSERT_TRUE(h.ok()) << h.error();
+    EXPECT_EQ(h->health, c.health);
   }
 }
 
@@ -266,12 +266,12 @@ TEST(FirewallHealth, GoodOnlyWhenOneIsActive) {
       {{}, kFailure},
   };
   for (const auto& [signs, health] : cases) {
-    const ProviderHealth h = firewallHealth(signs);
+    const Expected<ProviderHealth> h = firewallHealth(signs);
     if (health == kFailure) {
-      EXPECT_FALSE(h.error.empty()) << signs.size();
+      EXPECT_FALSE(h.error().empty()) << signs.size();
     } else {
-      EXPECT_EQ(h.error, "");
-      EXPECT_EQ(h.health, health);
+      ASSERT_TRUE(h.ok()) << h.error();
+      EXPECT_EQ(h->health, health);
     }
   }
 }

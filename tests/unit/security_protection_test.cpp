@@ -70,8 +70,8 @@ class ProtectionVerdict : public ::testing::TestWithParam<ProtectionCase> {};
 TEST_P(ProtectionVerdict, LevelLinesTitleAndAdvice) {
   const ProtectionCase& c = GetParam();
   FakeProbes probes;
-  if (c.antivirus) probes.providers[platform::kProviderAntivirus] = {*c.antivirus, ""};
-  if (c.firewall) probes.providers[platform::kProviderFirewall] = {*c.firewall, ""};
+  if (c.antivirus) probes.providers[platform::kProviderAntivirus] = *c.antivirus;
+  if (c.firewall) probes.providers[platform::kProviderFirewall] = *c.firewall;
   Settings settings;
   settings.supportHost = "localhost";
 
@@ -112,16 +112,15 @@ TEST(ProviderStatus, HealthValuesAndFailedReadings) {
                                                    {4, "unknown"}, {7, "unknown"},     {-1, "unknown"}};
   for (const auto& [health, text] : table) {
     FakeProbes probes;
-    probes.providers[platform::kProviderAntivirus] = {health, ""};
-    const ProviderStatus s = securityProviderHealth(probes, platform::kProviderAntivirus);
-    EXPECT_EQ(s.status, text) << health;
-    EXPECT_EQ(s.error, "") << health;
+    probes.providers[platform::kProviderAntivirus] = health;
+    const Expected<ProviderStatus> s = securityProviderHealth(probes, platform::kProviderAntivirus);
+    ASSERT_TRUE(s.ok()) << health;
+    EXPECT_EQ(s->status, text) << health;
   }
-  FakeProbes probes;
-  probes.providers[platform::kProviderFirewall] = {0, "accès refusé"};  // a value beside an error is not trusted
-  const ProviderStatus s = securityProviderHealth(probes, platform::kProviderFirewall);
-  EXPECT_EQ(s.status, "unknown");
-  EXPECT_EQ(s.error, "état de sécurité indisponible");
+  FakeProbes probes;  // no firewall reading: it fails
+  const Expected<ProviderStatus> s = securityProviderHealth(probes, platform::kProviderFirewall);
+  EXPECT_FALSE(s.ok());
+  EXPECT_EQ(s.error(), "état de sécurité indisponible");
 }
 
 }  // namespace

@@ -191,11 +191,14 @@ TEST_F(ScanTest, ScannerWithoutPersonalFoldersSaysSo) {
 TEST(ScanOutcome, DetectionStatusCountsOnlyForTheScannerThatHasOne) {
   const ScannerCommand defender{"MpCmdRun.exe", {}, std::nullopt};
   const ScannerCommand clamscan{"clamscan", {}, 1};
-  EXPECT_EQ(scanOutcomeMessage({1, false, "Infected files: 1\n", ""}, clamscan), kScanSignal);
-  EXPECT_EQ(scanOutcomeMessage({1, false, "Infected files: 1\n", ""}, defender), kScanAbnormalEnd);
-  EXPECT_EQ(scanOutcomeMessage({2, false, "ERROR: no database\n", ""}, clamscan), kScanAbnormalEnd);
-  EXPECT_EQ(scanOutcomeMessage({0, true, "", ""}, defender), kScanTooLong);  // the limit wins over the status
-  EXPECT_EQ(scanOutcomeMessage({-1, false, "", "No such file"}, defender), kScanAbnormalEnd);
+  using platform::RunOutcome;
+  EXPECT_EQ(scanOutcomeMessage(RunOutcome{1, false, "Infected files: 1\n"}, clamscan), kScanSignal);
+  EXPECT_EQ(scanOutcomeMessage(RunOutcome{1, false, "Infected files: 1\n"}, defender), kScanAbnormalEnd);
+  EXPECT_EQ(scanOutcomeMessage(RunOutcome{2, false, "ERROR: no database\n"}, clamscan), kScanAbnormalEnd);
+  EXPECT_EQ(scanOutcomeMessage(RunOutcome{0, true, ""}, defender), kScanTooLong);  // the limit wins over the status
+  EXPECT_EQ(scanOutcomeMessage(Error{"No such file"}, defender), kScanAbnormalEnd);
+  // Ended without a status that could be read: its report still counts.
+  EXPECT_EQ(scanOutcomeMessage(RunOutcome{-1, false, "1 menace trouvée"}, defender), kScanSignal);
 }
 
 TEST(ScanStateJson, UnsetTimesAreTheZeroTime) {

@@ -10,6 +10,7 @@
 #include "core/personal_folders.h"
 #include "desk/file_search.h"
 #include "platform/files.h"
+#include "platform/personal_folders_location.h"
 #include "temp_dir.h"
 
 namespace talverine {
@@ -47,7 +48,11 @@ class WindowsHome : public ::testing::Test {
 
 TEST_F(WindowsHome, PersonalFoldersIgnoreLetterCaseAndWholeNamesOnly) {
   const auto roots = knownSearchRoots();
-  ASSERT_EQ(roots.size(), 4u);
+  // The Known Folders of the account running the tests (not under this
+  // USERPROFILE) may add their own places after each of the four.
+  const auto inHome =
+      std::count_if(roots.begin(), roots.end(), [&](const std::string& r) { return pathWithin(r, home_); });
+  ASSERT_EQ(inHome, 4);
   EXPECT_EQ(roots[0], home_ + "\\Documents");
   std::string upper = home_;
   std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
@@ -73,6 +78,20 @@ TEST_F(WindowsHome, SearchFindsAccentedNamesInAnyLetterCase) {
   EXPECT_TRUE(searchUserFiles("electricite").empty());
   // Documents2 is no personal folder.
   EXPECT_EQ(searchUserFiles("cachée").size(), 0u);
+}
+
+// Where Windows puts the four folders for this account, as UTF-8 absolute paths.
+TEST(WindowsKnownFolders, TheFourPersonalFoldersAreNamed) {
+  using platform::PersonalFolderKind;
+  const auto found = platform::personalFolderLocations({});
+  ASSERT_EQ(found.size(), 4u);
+  const PersonalFolderKind kinds[] = {PersonalFolderKind::documents, PersonalFolderKind::downloads,
+                                      PersonalFolderKind::desktop, PersonalFolderKind::pictures};
+  for (size_t i = 0; i < found.size(); ++i) {
+    EXPECT_EQ(found[i].kind, kinds[i]) << i;
+    ASSERT_GE(found[i].path.size(), 3u) << i;
+    EXPECT_EQ(found[i].path.substr(1, 2), ":\\") << found[i].path;
+  }
 }
 
 }  // namespace

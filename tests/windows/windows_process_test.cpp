@@ -42,12 +42,12 @@ TEST(WindowsCommandLine, SplitsBackIntoTheSameArguments) {
 TEST(WindowsProcess, TheProgramReceivesEveryArgumentUnchanged) {
   std::vector<std::string> args = {"echo-args"};
   args.insert(args.end(), kAwkwardArguments.begin(), kAwkwardArguments.end());
-  const RunOutcome run = runHidden(kChild, args, milliseconds(20000));
-  ASSERT_EQ(run.error, "");
+  const Expected<RunOutcome> run = runHidden(kChild, args, milliseconds(20000));
+  ASSERT_TRUE(run.ok()) << run.error();
   std::string expected;
   for (const auto& a : kAwkwardArguments) expected += "<" + a + ">\r\n";
-  EXPECT_EQ(run.output, expected);
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run->output, expected);
+  EXPECT_EQ(run->exitCode, 0);
 }
 
 struct RunCase {
@@ -68,29 +68,29 @@ TEST(WindowsProcess, RunHiddenCapturesBothStreamsAndHoldsTheLimit) {
   };
   for (const auto& c : cases) {
     const auto start = std::chrono::steady_clock::now();
-    const RunOutcome run = runHidden(kChild, c.steps, milliseconds(3000));
+    const Expected<RunOutcome> run = runHidden(kChild, c.steps, milliseconds(3000));
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(run.error, "") << c.name;
-    EXPECT_EQ(run.timedOut, c.timedOut) << c.name;
-    EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
-    EXPECT_EQ(run.output, c.output) << c.name;
+    ASSERT_TRUE(run.ok()) << c.name << ": " << run.error();
+    EXPECT_EQ(run->timedOut, c.timedOut) << c.name;
+    EXPECT_EQ(run->exitCode, c.exitCode) << c.name;
+    EXPECT_EQ(run->output, c.output) << c.name;
     EXPECT_LT(took, std::chrono::seconds(15)) << c.name;
   }
 }
 
 TEST(WindowsProcess, AMissingProgramIsAnErrorNotAHang) {
-  const RunOutcome run = runHidden("C:\\nowhere\\absent.exe", {}, milliseconds(3000));
-  EXPECT_NE(run.error, "");
+  const Expected<RunOutcome> run = runHidden("C:\\nowhere\\absent.exe", {}, milliseconds(3000));
+  EXPECT_NE(run.error(), "");
   EXPECT_FALSE(startDetached("C:\\nowhere\\absent.exe", {}).ok());
 }
 
 TEST(WindowsProcess, DetachedProgramsRunOnTheirOwn) {
-  const DetachedOutcome done = startDetachedAndWait(kChild, {"exit:7"}, milliseconds(20000));
-  EXPECT_EQ(done.error, "");
-  EXPECT_EQ(done.exitCode, 7);
-  const DetachedOutcome still = startDetachedAndWait(kChild, {"sleep:3000"}, milliseconds(100));
-  EXPECT_EQ(still.error, "");
-  EXPECT_FALSE(still.exitCode.has_value());
+  const Expected<DetachedOutcome> done = startDetachedAndWait(kChild, {"exit:7"}, milliseconds(20000));
+  ASSERT_TRUE(done.ok()) << done.error();
+  EXPECT_EQ(done->exitCode, 7);
+  const Expected<DetachedOutcome> still = startDetachedAndWait(kChild, {"sleep:3000"}, milliseconds(100));
+  ASSERT_TRUE(still.ok()) << still.error();
+  EXPECT_FALSE(still->exitCode.has_value());
 }
 
 TEST(WindowsProcess, OnlyProgramFilesCountAsExecutable) {

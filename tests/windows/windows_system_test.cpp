@@ -19,21 +19,22 @@ namespace talverine::platform {
 namespace {
 
 TEST(WindowsSystem, MemoryDiskAndProcessorCountersAreRead) {
-  const MemoryStatus m = memoryStatus();
-  EXPECT_EQ(m.error, "");
-  EXPECT_GT(m.totalBytes, 0u);
-  EXPECT_LE(m.availableBytes, m.totalBytes);
-  EXPECT_LE(m.loadPercent, 100u);
-  const DiskSpace d = diskSpace();
-  EXPECT_EQ(d.error, "");
-  EXPECT_GT(d.totalBytes, 0u);
-  EXPECT_LE(d.freeBytes, d.totalBytes);
-  const SystemTimes a = systemTimes();
+  const Expected<MemoryStatus> m = memoryStatus();
+  ASSERT_TRUE(m.ok()) << m.error();
+  EXPECT_GT(m->totalBytes, 0u);
+  EXPECT_LE(m->availableBytes, m->totalBytes);
+  EXPECT_LE(m->loadPercent, 100u);
+  const Expected<DiskSpace> d = diskSpace();
+  ASSERT_TRUE(d.ok()) << d.error();
+  EXPECT_GT(d->totalBytes, 0u);
+  EXPECT_LE(d->freeBytes, d->totalBytes);
+  EXPECT_EQ(d->place, "C:");
+  const Expected<SystemTimes> a = systemTimes();
   Sleep(50);
-  const SystemTimes b = systemTimes();
-  EXPECT_EQ(a.error, "");
-  EXPECT_GE(b.kernel, a.kernel);
-  EXPECT_GE(b.kernel + b.user - a.kernel - a.user, b.idle - a.idle);  // kernel time includes idle time
+  const Expected<SystemTimes> b = systemTimes();
+  ASSERT_TRUE(a.ok() && b.ok()) << a.error() << b.error();
+  EXPECT_GE(b->kernel, a->kernel);
+  EXPECT_GE(b->kernel + b->user - a->kernel - a->user, b->idle - a->idle);  // kernel time includes idle time
 }
 
 TEST(WindowsSystem, TheProcessListHoldsThisProgram) {
@@ -53,12 +54,12 @@ TEST(WindowsSystem, TheProcessListHoldsThisProgram) {
 // provider answering. The reading is then unknown, never good.
 TEST(WindowsSystem, AMissingSecurityCentreReadsAsUnknown) {
   const HMODULE wscapi = LoadLibraryExW(L"wscapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  const ProviderHealth antivirus = securityProviderHealth(kProviderAntivirus);
+  const Expected<ProviderHealth> antivirus = securityProviderHealth(kProviderAntivirus);
   if (wscapi) {
     FreeLibrary(wscapi);
     GTEST_SKIP() << "this system has a security centre; its reading is checked by hand";
   }
-  EXPECT_EQ(antivirus.error, "état de sécurité indisponible");
+  EXPECT_EQ(antivirus.error(), "état de sécurité indisponible");
   const Result r = securityHealthCheck(*systemProbes(), Settings::fromBuild());
   EXPECT_EQ(r.level, "check");
   ASSERT_EQ(r.checks.size(), 2u);
@@ -92,10 +93,10 @@ TEST(WindowsNetwork, LoopbackConnectionsAndLookups) {
   EXPECT_TRUE(tcpConnect("127.0.0.1", port, std::chrono::milliseconds(2000)).ok());
   closesocket(listener);
   EXPECT_FALSE(tcpConnect("127.0.0.1", port, std::chrono::milliseconds(2000)).ok());
-  const Lookup local = resolveHost("localhost", std::chrono::milliseconds(2000));
-  EXPECT_TRUE(local.found) << local.error;
-  const InterfaceList interfaces = networkInterfaces();
-  EXPECT_EQ(interfaces.error, "");
+  const Status local = resolveHost("localhost", std::chrono::milliseconds(2000));
+  EXPECT_TRUE(local.ok()) << local.error();
+  const Expected<InterfaceList> interfaces = networkInterfaces();
+  EXPECT_TRUE(interfaces.ok()) << interfaces.error();
 }
 
 }  // namespace

@@ -135,12 +135,12 @@ HttpsHop httpsGet(const HttpsRequest& request, const ResponseReader& reader) {
   char errorBuffer[CURL_ERROR_SIZE] = {};
   hop.curl = h.get();
   if (!h || !configure(h.get(), request, hop, errorBuffer)) {
-    hop.outcome.error = kClientUnavailable;
+    hop.outcome.transfer = Error{std::string(kClientUnavailable)};
     return hop;
   }
   const CURLcode rc = curl_easy_perform(h.get());
   if (rc != CURLE_OK && !hop.redirect && !hop.outcome.stopped) {
-    hop.outcome.error = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(rc);
+    hop.outcome.transfer = Error{errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(rc)};
   }
   return hop;
 }

@@ -94,9 +94,9 @@ std::string connectOne(const Address& address, Clock::time_point deadline) {
 
 }  // namespace
 
-InterfaceList networkInterfaces() {
+Expected<InterfaceList> networkInterfaces() {
   ifaddrs* list = nullptr;
-  if (::getifaddrs(&list) != 0) return {{}, std::strerror(errno)};
+  if (::getifaddrs(&list) != 0) return Error{std::strerror(errno)};
   std::vector<InterfaceEntry> entries;
   for (const ifaddrs* i = list; i; i = i->ifa_next) {
     if (!i->ifa_name) continue;
@@ -104,7 +104,7 @@ InterfaceList networkInterfaces() {
     entries.push_back({i->ifa_name, i->ifa_flags, family == AF_INET || family == AF_INET6});
   }
   ::freeifaddrs(list);
-  return {mergeInterfaceEntries(entries), {}};
+  return InterfaceList{mergeInterfaceEntries(entries)};
 }
 
 Status tcpConnect(const std::string& host, int port, std::chrono::milliseconds timeout) {
@@ -112,9 +112,10 @@ Status tcpConnect(const std::string& host, int port, std::chrono::milliseconds t
   return connectFirst(lookUp(host, port, deadline), deadline, connectOne);
 }
 
-Lookup resolveHost(const std::string& host, std::chrono::milliseconds timeout) {
+Status resolveHost(const std::string& host, std::chrono::milliseconds timeout) {
   const Addresses addresses = lookUp(host, 0, Clock::now() + timeout);
-  return {!addresses.list.empty(), addresses.error};
+  if (!addresses.error.empty()) return Error{addresses.error};
+  return {};
 }
 
 // The window opens its connections at once; on a busy machine a short queue

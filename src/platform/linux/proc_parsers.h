@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/expected.h"
 #include "platform/network.h"
 #include "platform/process_list.h"
 #include "platform/system_stats.h"
@@ -16,11 +17,11 @@ namespace talverine::platform {
 
 /// /proc/meminfo: the load is the share of physical memory not available, as a
 /// whole percent rounded down.
-MemoryStatus parseMeminfo(std::string_view text);
+[[nodiscard]] Expected<MemoryStatus> parseMeminfo(std::string_view text);
 
 /// The "cpu" line of /proc/stat. Kernel time includes idle time, as the
 /// counters of the other platform do, so that one arithmetic serves both.
-SystemTimes parseCpuTimes(std::string_view text);
+[[nodiscard]] Expected<SystemTimes> parseCpuTimes(std::string_view text);
 
 struct PidStat {
   std::string command;  // the kernel's name, cut to 15 bytes
@@ -45,7 +46,7 @@ struct MeasuredDisk {
 /// What the storage reading reports: the home's file system; "/" instead
 /// when it is another file system with a smaller free share, or when the home
 /// could not be measured. Nothing measured gives the home's error.
-DiskSpace chooseDisk(const MeasuredDisk& home, const MeasuredDisk& root);
+[[nodiscard]] Expected<DiskSpace> chooseDisk(const Expected<MeasuredDisk>& home, const Expected<MeasuredDisk>& root);
 
 /// What /proc shows of one process.
 struct ProcessFacts {

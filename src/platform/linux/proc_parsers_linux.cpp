@@ -54,30 +54,31 @@ std::vector<std::string_view> splitFields(std::string_view line) {
   return out;
 }
 
-MemoryStatus parseMeminfo(std::string_view text) {
+Expected<MemoryStatus> parseMeminfo(std::string_view text) {
   const auto total = meminfoBytes(text, "MemTotal:");
   const auto available = meminfoBytes(text, "MemAvailable:");
-  if (!total || !available || *total == 0) return {0, 0, 0, "/proc/meminfo illisible"};
+  if (!total || !available || *total == 0) return Error{"/proc/meminfo illisible"};
   const uint64_t used = *available < *total ? *total - *available : 0;
-  return {static_cast<uint32_t>(used * 100 / *total), *total, *available, {}};
+  return MemoryStatus{static_cast<uint32_t>(used * 100 / *total), *total, *available};
 }
 
-SystemTimes parseCpuTimes(std::string_view text) {
+Expected<SystemTimes> parseCpuTimes(std::string_view text) {
+  constexpr std::string_view kUnreadable = "/proc/stat illisible";
   const auto rest = lineAfter(text, "cpu ");
-  if (!rest) return {0, 0, 0, "/proc/stat illisible"};
+  if (!rest) return Error{std::string(kUnreadable)};
   // user nice system idle iowait irq softirq steal; guest time is already in user.
   // Steal is time the virtual machine's host gave to others: neither this
   // machine's work nor its rest, so it is left out of both.
   uint64_t t[8] = {};
   const auto parts = splitFields(*rest);
-  if (parts.size() < 4) return {0, 0, 0, "/proc/stat illisible"};
+  if (parts.size() < 4) return Error{std::string(kUnreadable)};
   for (size_t i = 0; i < 8 && i < parts.size(); ++i) {
     const auto v = number(parts[i]);
-    if (!v) return {0, 0, 0, "/proc/stat illisible"};
+    if (!v) return Error{std::string(kUnreadable)};
     t[i] = *v;
   }
   const uint64_t idle = t[3] + t[4];
-  return {idle, t[2] + t[5] + t[6] + idle, t[0] + t[1], {}};
+  return SystemTimes{idle, t[2] + t[5] + t[6] + idle, t[0] + t[1]};
 }
 
 std::optional<PidStat> parsePidStat(std::string_view text, uint64_t pageSize) {
@@ -141,14 +142,18 @@ std::string mountPointOf(std::string_view mountinfo, std::string_view path) {
   return best;
 }
 
-DiskSpace chooseDisk(const MeasuredDisk& home, const MeasuredDisk& root) {
-  const bool homeMeasured = home.space.error.empty() && home.space.totalBytes > 0;
-  const bool rootMeasured = root.space.error.empty() && root.space.totalBytes > 0;
-  if (!homeMeasured) return rootMeasured ? root.space : home.space;
-  if (rootMeasured && root.device != home.device && freeShare(root.space) < freeShare(home.space)) {
-    return root.space;
+Expected<DiskSpace> chooseDisk(const Expected<MeasuredDisk>& home, const Expected<MeasuredDisk>& root) {
+  const bool homeMeasured = home && home->space.totalBytes > 0;
+  const bool rootMeasured = root && root->space.totalBytes > 0;
+  if (!homeMeasured) {
+    if (rootMeasured) return root->space;
+    if (!home) return Error{home.error()};
+    return home->space;
   }
-  return home.space;
+  if (rootMeasured && root->device != home->device && freeShare(root->space) < freeShare(home->space)) {
+    return root->space;
+  }
+  return home->space;
 }
 
 std::string firstCommandWord(std::string_view cmdline) {

@@ -75,12 +75,11 @@ Status startDetached(const std::string& program, const std::vector<std::string>&
   return {};
 }
 
-DetachedOutcome startDetachedAndWait(const std::string& program, const std::vector<std::string>& args,
-                                     std::chrono::milliseconds limit) {
+Expected<DetachedOutcome> startDetachedAndWait(const std::string& program, const std::vector<std::string>& args,
+                                               std::chrono::milliseconds limit) {
   DetachedOutcome out;
   pid_t pid = 0;
-  out.error = spawnDetached(program, args, {}, pid);
-  if (!out.error.empty()) return out;
+  if (std::string err = spawnDetached(program, args, {}, pid); !err.empty()) return Error{std::move(err)};
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
     int status = 0;
@@ -89,10 +88,7 @@ DetachedOutcome startDetachedAndWait(const std::string& program, const std::vect
       out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       return out;
     }
-    if (r < 0 && errno != EINTR) {
-      out.error = std::strerror(errno);
-      return out;
-    }
+    if (r < 0 && errno != EINTR) return Error{std::strerror(errno)};
     if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -100,14 +96,11 @@ DetachedOutcome startDetachedAndWait(const std::string& program, const std::vect
   return out;
 }
 
-RunOutcome runHidden(const std::string& program, const std::vector<std::string>& args,
-                     std::chrono::milliseconds limit) {
+Expected<RunOutcome> runHidden(const std::string& program, const std::vector<std::string>& args,
+                               std::chrono::milliseconds limit) {
   RunOutcome out;
   int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
-    out.error = std::strerror(errno);
-    return out;
-  }
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return Error{std::strerror(errno)};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -127,8 +120,7 @@ RunOutcome runHidden(const std::string& program, const std::vector<std::string>&
   ::close(pipeFds[1]);
   if (rc != 0) {
     ::close(pipeFds[0]);
-    out.error = std::strerror(rc);
-    return out;
+    return Error{std::strerror(rc)};
   }
 
   const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -159,10 +151,7 @@ RunOutcome runHidden(const std::string& program, const std::vector<std::string>&
   while (!out.timedOut) {
     const pid_t r = ::waitpid(pid, &status, WNOHANG);
     if (r == pid) break;
-    if (r < 0 && errno != EINTR) {
-      out.error = std::strerror(errno);
-      return out;
-    }
+    if (r < 0 && errno != EINTR) return out;  // its end cannot be read: the output is all there is
     if (std::chrono::steady_clock::now() >= deadline) {
       out.timedOut = true;
       break;

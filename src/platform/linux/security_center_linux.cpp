@@ -93,24 +93,24 @@ ResidentScanner clamdState() {
   return s;
 }
 
-ProviderHealth antivirus() {
+Expected<ProviderHealth> antivirus() {
   ResidentScanner s = clamdState();
   if (s.running) s.signatures = signaturesIn(systemPath(clamdDatabaseDir(clamdConfigText())));
   return antivirusHealth(s);
 }
 
 // The exit status of a tool that ended by itself within its time, else -1.
-int exitOf(const RunOutcome& run) {
-  return run.error.empty() && !run.timedOut ? run.exitCode : -1;
+int exitOf(const Expected<RunOutcome>& run) {
+  return run && !run->timedOut ? run->exitCode : -1;
 }
 
 FirewallSign ruleset(const std::string& toolName, const std::vector<std::string>& args,
                      bool (*filtersInput)(std::string_view), bool privileged) {
   const std::string tool = systemProgram(toolName);
   if (tool.empty()) return rulesetSign(false, -1, false, privileged);
-  const RunOutcome run = runHidden(tool, args, kToolLimit);
+  const Expected<RunOutcome> run = runHidden(tool, args, kToolLimit);
   const int exitCode = exitOf(run);
-  return rulesetSign(true, exitCode, exitCode == 0 && filtersInput(run.output), privileged);
+  return rulesetSign(true, exitCode, exitCode == 0 && filtersInput(run->output), privileged);
 }
 
 FirewallSign firewalld() {
@@ -118,13 +118,13 @@ FirewallSign firewalld() {
   if (tool.empty()) return firewalldSign(false, -1, "");
   const int state = exitOf(runHidden(tool, {"--state"}, kToolLimit));
   if (state != 0) return firewalldSign(true, state, "");
-  const RunOutcome zone = runHidden(tool, {"--get-default-zone"}, kToolLimit);
-  return firewalldSign(true, state, exitOf(zone) == 0 ? zone.output : "");
+  const Expected<RunOutcome> zone = runHidden(tool, {"--get-default-zone"}, kToolLimit);
+  return firewalldSign(true, state, exitOf(zone) == 0 ? zone->output : "");
 }
 
 // ufw and firewalld tell every user whether they filter; the rulesets
 // themselves are shown to the administrator only.
-ProviderHealth firewall() {
+Expected<ProviderHealth> firewall() {
   const bool privileged = ::geteuid() == 0;
   return firewallHealth({
       ufwSign(readFileText(systemPath("/etc/ufw/ufw.conf")), !systemProgram("ufw").empty()),
@@ -137,14 +137,14 @@ ProviderHealth firewall() {
 
 }  // namespace
 
-ProviderHealth securityProviderHealth(uint32_t provider) {
+Expected<ProviderHealth> securityProviderHealth(uint32_t provider) {
   switch (provider) {
     case kProviderAntivirus:
       return antivirus();
     case kProviderFirewall:
       return firewall();
     default:
-      return {-1, "fournisseur inconnu"};
+      return Error{"fournisseur inconnu"};
   }
 }
 

@@ -27,7 +27,7 @@ struct ResidentScanner {
 /// Good only when it runs with current signatures; not monitored when there
 /// is none; a failure when the state cannot be seen. Installed but stopped,
 /// or running with no or out-of-date signatures, protects too little: poor.
-ProviderHealth antivirusHealth(const ResidentScanner& scanner);
+[[nodiscard]] Expected<ProviderHealth> antivirusHealth(const ResidentScanner& scanner);
 
 /// The build time (seconds since 1970) in the header line of a signature file
 /// (.cvd or .cld): "ClamAV-VDB:<date>:<version>:<count>:<level>:<md5>:<sig>:<builder>:<time>".
@@ -75,6 +75,6 @@ FirewallSign firewalldSign(bool toolFound, int exitCode, std::string_view defaul
 
 /// Good when any firewall is active; a failure when one could not be read or
 /// none could be asked; poor when those that answered show none.
-ProviderHealth firewallHealth(const std::vector<FirewallSign>& signs);
+[[nodiscard]] Expected<ProviderHealth> firewallHealth(const std::vector<FirewallSign>& signs);
 
 }  // namespace talverine::platform

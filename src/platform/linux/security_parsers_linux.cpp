@@ -64,19 +64,19 @@ bool iptablesRefusesAll(std::string_view rule) {
 
 }  // namespace
 
-ProviderHealth antivirusHealth(const ResidentScanner& s) {
-  if (!s.processesVisible) return {-1, "liste des processus incomplète"};
-  if (!s.running) return {s.installed ? kHealthPoor : kHealthUnmonitored, ""};
+Expected<ProviderHealth> antivirusHealth(const ResidentScanner& s) {
+  if (!s.processesVisible) return Error{"liste des processus incomplète"};
+  if (!s.running) return ProviderHealth{s.installed ? kHealthPoor : kHealthUnmonitored};
   switch (s.signatures) {
     case Signatures::current:
-      return {kHealthGood, ""};
+      return ProviderHealth{kHealthGood};
     case Signatures::outOfDate:
     case Signatures::none:
-      return {kHealthPoor, ""};
+      return ProviderHealth{kHealthPoor};
     case Signatures::cannotTell:
       break;
   }
-  return {-1, "base de signatures illisible"};
+  return Error{"base de signatures illisible"};
 }
 
 std::optional<int64_t> signatureBuildTime(std::string_view header) {
@@ -240,12 +240,12 @@ FirewallSign firewalldSign(bool toolFound, int exitCode, std::string_view defaul
   return trimmed(defaultZone) == "trusted" ? FirewallSign::inactive : FirewallSign::active;
 }
 
-ProviderHealth firewallHealth(const std::vector<FirewallSign>& signs) {
+Expected<ProviderHealth> firewallHealth(const std::vector<FirewallSign>& signs) {
   const auto any = [&](FirewallSign s) { return std::find(signs.begin(), signs.end(), s) != signs.end(); };
-  if (any(FirewallSign::active)) return {kHealthGood, ""};
-  if (any(FirewallSign::cannotTell)) return {-1, "pare-feu illisible sans droits d’administration"};
-  if (any(FirewallSign::inactive)) return {kHealthPoor, ""};
-  return {-1, "aucun outil de pare-feu"};
+  if (any(FirewallSign::active)) return ProviderHealth{kHealthGood};
+  if (any(FirewallSign::cannotTell)) return Error{"pare-feu illisible sans droits d’administration"};
+  if (any(FirewallSign::inactive)) return ProviderHealth{kHealthPoor};
+  return Error{"aucun outil de pare-feu"};
 }
 
 }  // namespace talverine::platform

@@ -21,22 +21,24 @@ namespace talverine::platform {
 Status shellOpen(const std::string& target) {
   const std::string opener = findOnPath("xdg-open");
   if (opener.empty()) return Error{"xdg-open introuvable"};
-  const DetachedOutcome run = startDetachedAndWait(opener, {target}, std::chrono::seconds(5));
-  if (!run.error.empty()) return Error{"xdg-open: " + run.error};
-  if (run.exitCode && *run.exitCode != 0) return Error{"xdg-open: sortie " + std::to_string(*run.exitCode)};
+  const Expected<DetachedOutcome> run = startDetachedAndWait(opener, {target}, std::chrono::seconds(5));
+  if (!run) return Error{"xdg-open: " + run.error()};
+  if (run->exitCode && *run->exitCode != 0) return Error{"xdg-open: sortie " + std::to_string(*run->exitCode)};
   return {};
 }
 
 void showMessage(const std::string& title, const std::string& text) {
   std::cerr << title << ": " << text << std::endl;
   if (envOrEmpty("DISPLAY").empty() && envOrEmpty("WAYLAND_DISPLAY").empty()) return;
+  // The message is already on the standard error; a dialog that cannot be
+  // shown leaves it there.
   const auto hour = std::chrono::hours(1);
   if (auto zenity = findOnPath("zenity"); !zenity.empty()) {
-    runHidden(zenity, {"--info", "--no-wrap", "--title=" + title, "--text=" + text}, hour);
+    (void)runHidden(zenity, {"--info", "--no-wrap", "--title=" + title, "--text=" + text}, hour);
   } else if (auto kdialog = findOnPath("kdialog"); !kdialog.empty()) {
-    runHidden(kdialog, {"--title", title, "--msgbox", text}, hour);
+    (void)runHidden(kdialog, {"--title", title, "--msgbox", text}, hour);
   } else if (auto xmessage = findOnPath("xmessage"); !xmessage.empty()) {
-    runHidden(xmessage, {"-center", "-title", title, text}, hour);
+    (void)runHidden(xmessage, {"-center", "-title", title, text}, hour);
   }
 }
 

@@ -159,7 +159,7 @@ HttpsHop httpsGet(const HttpsRequest& request, const ResponseReader& reader) {
   const std::string& extraCaFile = request.extraCaFile;
   HttpsHop hop;
   const auto fail = [&hop](std::string error) {
-    hop.outcome.error = std::move(error);
+    hop.outcome.transfer = Error{std::move(error)};
     return hop;
   };
   const std::wstring wideUrl = win::wide(request.url);

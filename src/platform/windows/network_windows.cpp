@@ -97,7 +97,7 @@ std::string connectOne(const Address& address, Clock::time_point deadline) {
 
 }  // namespace
 
-InterfaceList networkInterfaces() {
+Expected<InterfaceList> networkInterfaces() {
   ULONG size = 16 * 1024;
   std::vector<unsigned char> buffer;
   ULONG rc = ERROR_BUFFER_OVERFLOW;
@@ -106,8 +106,8 @@ InterfaceList networkInterfaces() {
     rc = GetAdaptersAddresses(AF_UNSPEC, GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER,
                               nullptr, reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()), &size);
   }
-  if (rc == ERROR_NO_DATA) return {};
-  if (rc != NO_ERROR) return {{}, win::errorText(rc)};
+  if (rc == ERROR_NO_DATA) return InterfaceList{};
+  if (rc != NO_ERROR) return Error{win::errorText(rc)};
   InterfaceList out;
   for (auto* a = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()); a; a = a->Next) {
     NetworkInterface i;
@@ -125,9 +125,10 @@ Status tcpConnect(const std::string& host, int port, std::chrono::milliseconds t
   return connectFirst(lookUp(host, port, deadline), deadline, connectOne);
 }
 
-Lookup resolveHost(const std::string& host, std::chrono::milliseconds timeout) {
+Status resolveHost(const std::string& host, std::chrono::milliseconds timeout) {
   const Addresses addresses = lookUp(host, 0, Clock::now() + timeout);
-  return {!addresses.list.empty(), addresses.error};
+  if (!addresses.error.empty()) return Error{addresses.error};
+  return {};
 }
 
 // The window opens its connections at once; on a busy machine a short queue

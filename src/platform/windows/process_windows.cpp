@@ -97,14 +97,11 @@ Status startDetached(const std::string& program, const std::vector<std::string>&
   return {};
 }
 
-DetachedOutcome startDetachedAndWait(const std::string& program, const std::vector<std::string>& args,
-                                     std::chrono::milliseconds limit) {
+Expected<DetachedOutcome> startDetachedAndWait(const std::string& program, const std::vector<std::string>& args,
+                                               std::chrono::milliseconds limit) {
   DetachedOutcome out;
   Started started = spawnDetached(program, args, {});
-  if (!started.error.empty()) {
-    out.error = started.error;
-    return out;
-  }
+  if (!started.error.empty()) return Error{started.error};
   if (WaitForSingleObject(started.process.h, static_cast<DWORD>(std::max<int64_t>(limit.count(), 0))) ==
       WAIT_OBJECT_0) {
     DWORD code = 0;
@@ -113,16 +110,13 @@ DetachedOutcome startDetachedAndWait(const std::string& program, const std::vect
   return out;
 }
 
-RunOutcome runHidden(const std::string& program, const std::vector<std::string>& args,
-                     std::chrono::milliseconds limit) {
+Expected<RunOutcome> runHidden(const std::string& program, const std::vector<std::string>& args,
+                               std::chrono::milliseconds limit) {
   RunOutcome out;
   const auto deadline = std::chrono::steady_clock::now() + limit;
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE readEnd = nullptr, writeEnd = nullptr;
-  if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) {
-    out.error = win::lastErrorText();
-    return out;
-  }
+  if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) return Error{win::lastErrorText()};
   Handle reader(readEnd), writer(writeEnd);
   SetHandleInformation(reader.h, HANDLE_FLAG_INHERIT, 0);
   Handle input(
@@ -135,8 +129,7 @@ RunOutcome runHidden(const std::string& program, const std::vector<std::string>&
   InheritOnly inherit({input.h, writer.h});
   if (!job.h || input.h == INVALID_HANDLE_VALUE || !inherit.list ||
       !SetInformationJobObject(job.h, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
-    out.error = win::lastErrorText();
-    return out;
+    return Error{win::lastErrorText()};
   }
   STARTUPINFOEXW startup{};
   startup.StartupInfo.cb = sizeof startup;
@@ -149,15 +142,12 @@ RunOutcome runHidden(const std::string& program, const std::vector<std::string>&
   const DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT;
   Started started = create(program, args, {}, flags, startup, true);
   writer.reset();
-  if (!started.error.empty()) {
-    out.error = started.error;
-    return out;
-  }
+  if (!started.error.empty()) return Error{started.error};
   // Created suspended, so that it is in the job before it can start anything.
   if (!AssignProcessToJobObject(job.h, started.process.h)) {
-    out.error = win::lastErrorText();
+    const std::string error = win::lastErrorText();
     TerminateProcess(started.process.h, 1);
-    return out;
+    return Error{error};
   }
   ResumeThread(started.thread.h);
 

@@ -13,32 +13,32 @@ uint64_t ticks(const FILETIME& t) {
 
 }  // namespace
 
-MemoryStatus memoryStatus() {
+Expected<MemoryStatus> memoryStatus() {
   using Fn = BOOL(WINAPI*)(MEMORYSTATUSEX*);
   static const auto fn = win::bound<Fn>(L"kernel32.dll", "GlobalMemoryStatusEx");
-  if (!fn) return {0, 0, 0, kMissing};
+  if (!fn) return Error{kMissing};
   MEMORYSTATUSEX m{};
   m.dwLength = sizeof m;
-  if (!fn(&m)) return {0, 0, 0, win::lastErrorText()};
-  return {static_cast<uint32_t>(m.dwMemoryLoad), m.ullTotalPhys, m.ullAvailPhys, {}};
+  if (!fn(&m)) return Error{win::lastErrorText()};
+  return MemoryStatus{static_cast<uint32_t>(m.dwMemoryLoad), m.ullTotalPhys, m.ullAvailPhys};
 }
 
-DiskSpace diskSpace() {
+Expected<DiskSpace> diskSpace() {
   using Fn = BOOL(WINAPI*)(const wchar_t*, ULARGE_INTEGER*, ULARGE_INTEGER*, ULARGE_INTEGER*);
   static const auto fn = win::bound<Fn>(L"kernel32.dll", "GetDiskFreeSpaceExW");
-  if (!fn) return {0, 0, kMissing};
+  if (!fn) return Error{kMissing};
   ULARGE_INTEGER freeToCaller{}, total{}, totalFree{};
-  if (!fn(L"C:\\", &freeToCaller, &total, &totalFree)) return {0, 0, win::lastErrorText()};
-  return {freeToCaller.QuadPart, total.QuadPart, {}};
+  if (!fn(L"C:\\", &freeToCaller, &total, &totalFree)) return Error{win::lastErrorText()};
+  return DiskSpace{freeToCaller.QuadPart, total.QuadPart, "C:"};
 }
 
-SystemTimes systemTimes() {
+Expected<SystemTimes> systemTimes() {
   using Fn = BOOL(WINAPI*)(FILETIME*, FILETIME*, FILETIME*);
   static const auto fn = win::bound<Fn>(L"kernel32.dll", "GetSystemTimes");
-  if (!fn) return {0, 0, 0, kMissing};
+  if (!fn) return Error{kMissing};
   FILETIME idle{}, kernel{}, user{};
-  if (!fn(&idle, &kernel, &user)) return {0, 0, 0, win::lastErrorText()};
-  return {ticks(idle), ticks(kernel), ticks(user), {}};
+  if (!fn(&idle, &kernel, &user)) return Error{win::lastErrorText()};
+  return SystemTimes{ticks(idle), ticks(kernel), ticks(user)};
 }
 
 }  // namespace talverine::platform
