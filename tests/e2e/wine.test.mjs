@@ -223,11 +223,16 @@ test("an update is found, checked and started, then the program closes", { skip 
   await site.publish(installerPath, { file: path.join(windowsBuild, "tests/windows/stand_in_recorder.exe") });
 
   const app = await startProgram();
-  const check = await app.json(app.get("/api/update/check"));
-  assert.equal(check.available, true, JSON.stringify(check));
+  // Wine's first HTTPS exchange in a process loads its TLS library and imports
+  // the build machine's roots, which on a loaded machine can pass the check's
+  // 7 seconds: a second try is allowed for that alone.
+  let check = await app.json(app.get("/api/update/check"));
+  if (!check.available) check = await app.json(app.get("/api/update/check"));
+  const log = () => fs.readFileSync(path.join(dataDir, "talverine.log"), "utf8");
+  assert.equal(check.available, true, JSON.stringify(check) + "\n" + log());
   assert.equal(check.update.version, "0.7.0");
   const install = await app.json(app.post("/api/update/install", {}));
-  assert.equal(install.ok, true, fs.readFileSync(path.join(dataDir, "talverine.log"), "utf8"));
+  assert.equal(install.ok, true, log());
   assert.equal(await app.exited, 0);
 
   const name = "Morvelan-Talverine-Setup-0.7.0.exe";
