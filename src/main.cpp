@@ -51,16 +51,17 @@ constexpr auto kReopenPatience = std::chrono::seconds(10);
 
 // A second start: the running program opens its window again, and this one ends.
 [[noreturn]] void handOverToRunningProgram(const std::string& dataDir) {
-  const ReopenOutcome outcome = askRunningProgramToReopen(dataDir, kReopenPatience);
-  if (outcome.opened) {
+  // Whether the running program, once reached, opened its window again.
+  const Expected<bool> opened = askRunningProgramToReopen(dataDir, kReopenPatience);
+  if (opened && *opened) {
     writeLocalLog(dataDir, "programme déjà ouvert: fenêtre rouverte");
     endProcess(0);
   }
-  if (outcome.reached) {
+  if (opened) {
     writeLocalLog(dataDir, "programme déjà ouvert: fenêtre non rouverte");
     platform::showMessage(kTitle, kMessageNoWindow);
   } else {
-    writeLocalLog(dataDir, "programme déjà ouvert injoignable: " + outcome.error);
+    writeLocalLog(dataDir, "programme déjà ouvert injoignable: " + opened.error());
     platform::showMessage(kTitle, kMessageNoListener);
   }
   endProcess(1);

@@ -24,7 +24,7 @@ std::string fileUrl(const std::string& path) {
 
 // The launch address holds only digits, letters and URL punctuation of our
 // own making, so it goes into the page as it is.
-LaunchPage writeLaunchPage(const std::string& folder, const std::string& launchUrl) {
+Expected<LaunchPage> writeLaunchPage(const std::string& folder, const std::string& launchUrl) {
   LaunchPage page;
   page.path = platform::joinPath(folder, "talverine-" + randomToken(16) + ".html");
   const std::string html =
@@ -34,7 +34,7 @@ LaunchPage writeLaunchPage(const std::string& folder, const std::string& launchU
       launchUrl +
       "\">"
       "<title>Morvelan Talverine</title></head><body></body></html>\n";
-  page.error = platform::writeFileWhole(page.path, html).error();
+  if (const Status written = platform::writeFileWhole(page.path, html); !written) return Error{written.error()};
   page.url = fileUrl(page.path);
   return page;
 }

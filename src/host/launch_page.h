@@ -5,16 +5,17 @@
 
 #include <string>
 
+#include "platform/expected.h"
+
 namespace talverine {
 
 struct LaunchPage {
-  std::string path;   // the file, owner-only
-  std::string url;    // its file:// address, for the browser
-  std::string error;  // it could not be written
+  std::string path;  // the file, owner-only
+  std::string url;   // its file:// address, for the browser
 };
 
 /// Writes the forwarding page for `launchUrl` in `folder`.
-LaunchPage writeLaunchPage(const std::string& folder, const std::string& launchUrl);
+[[nodiscard]] Expected<LaunchPage> writeLaunchPage(const std::string& folder, const std::string& launchUrl);
 
 /// The file:// address of an absolute path, every byte but the unreserved
 /// ones and '/' escaped.

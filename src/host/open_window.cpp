@@ -22,14 +22,14 @@ bool openWindow(App& app) {
     // Without a runtime folder of our own, the data folder is owner-only too.
     std::string folder = platform::privateRuntimeDir();
     if (folder.empty()) folder = app.dataDir;
-    const LaunchPage page = writeLaunchPage(folder, launchUrl);
-    if (!page.error.empty()) {
-      writeLocalLog(app.dataDir, "page de lancement impossible: " + page.error);
+    const Expected<LaunchPage> page = writeLaunchPage(folder, launchUrl);
+    if (!page) {
+      writeLocalLog(app.dataDir, "page de lancement impossible: " + page.error());
       app.launchCodes.withdraw(code);
       return false;
     }
-    app.launchCodes.attachPage(code, page.path);
-    target = page.url;
+    app.launchCodes.attachPage(code, page->path);
+    target = page->url;
   }
 
   const Status window = launchAppWindow(target, app.dataDir);

@@ -61,20 +61,14 @@ std::string instanceLockContent(const std::string& address, const std::string& k
   return nlohmann::json{{"address", address}, {"key", key}}.dump() + "\n";
 }
 
-ReopenOutcome askRunningProgramToReopen(const std::string& dataDir, std::chrono::milliseconds patience) {
+Expected<bool> askRunningProgramToReopen(const std::string& dataDir, std::chrono::milliseconds patience) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
-  ReopenOutcome out;
-  out.error = "verrou illisible";
+  std::string error = "verrou illisible";
   for (;;) {
     if (const auto lock = readLock(dataDir)) {
-      if (const auto opened = tryReopen(*lock, out.error)) {
-        out.reached = true;
-        out.opened = *opened;
-        out.error.clear();
-        return out;
-      }
+      if (const auto opened = tryReopen(*lock, error)) return *opened;
     }
-    if (std::chrono::steady_clock::now() >= deadline) return out;
+    if (std::chrono::steady_clock::now() >= deadline) return Error{error};
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }

@@ -17,6 +17,7 @@
 
 #include "core/http.h"
 #include "host/app.h"
+#include "platform/expected.h"
 
 namespace talverine {
 
@@ -26,16 +27,11 @@ inline constexpr std::string_view kReopenPath = "/reopen";
 /// What the running program writes into its lock.
 std::string instanceLockContent(const std::string& address, const std::string& key);
 
-struct ReopenOutcome {
-  bool reached = false;  // the running program answered the request
-  bool opened = false;   // and opened its window again
-  std::string error;     // why it could not be reached
-};
-
 /// Asks the program holding the lock in `dataDir` to open its window again.
 /// A program still starting may not have written its lock yet, or not be
 /// serving yet: the request is tried again until `patience` has passed.
-ReopenOutcome askRunningProgramToReopen(const std::string& dataDir, std::chrono::milliseconds patience);
+/// Once it answers: whether it opened its window; else why it was unreachable.
+[[nodiscard]] Expected<bool> askRunningProgramToReopen(const std::string& dataDir, std::chrono::milliseconds patience);
 
 /// `/reopen`: a second start's request, outside the session gate.
 Reply handleReopen(App& app, const Request& req);

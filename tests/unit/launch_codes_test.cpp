@@ -17,15 +17,15 @@ TEST(LaunchCodes, ACodeOpensOnceAndTakesItsPageWithIt) {
   LaunchCodes codes;
   const std::string code = codes.issue();
   EXPECT_EQ(code.size(), 64u);
-  const LaunchPage page = writeLaunchPage(dir.path(), "http://127.0.0.1:1/launch?token=" + code);
-  ASSERT_EQ(page.error, "");
-  codes.attachPage(code, page.path);
+  const Expected<LaunchPage> page = writeLaunchPage(dir.path(), "http://127.0.0.1:1/launch?token=" + code);
+  ASSERT_TRUE(page) << page.error();
+  codes.attachPage(code, page->path);
 
   EXPECT_FALSE(codes.redeem(std::string(64, '0')));
   EXPECT_FALSE(codes.redeem(""));
-  EXPECT_TRUE(std::filesystem::exists(page.path));
+  EXPECT_TRUE(std::filesystem::exists(page->path));
   EXPECT_TRUE(codes.redeem(code));
-  EXPECT_FALSE(std::filesystem::exists(page.path));
+  EXPECT_FALSE(std::filesystem::exists(page->path));
   EXPECT_FALSE(codes.redeem(code));
 }
 
@@ -36,7 +36,9 @@ TEST(LaunchCodes, WithdrawnAndSupersededCodesOpenNothingAndLeaveNoPage) {
   std::vector<std::string> pages;
   for (int i = 0; i < 9; ++i) {
     issued.push_back(codes.issue());
-    pages.push_back(writeLaunchPage(dir.path(), "http://127.0.0.1:1/launch?token=" + issued.back()).path);
+    const auto page = writeLaunchPage(dir.path(), "http://127.0.0.1:1/launch?token=" + issued.back());
+    ASSERT_TRUE(page) << page.error();
+    pages.push_back(page->path);
     codes.attachPage(issued.back(), pages.back());
   }
   // The oldest of nine went when the ninth came.
@@ -55,13 +57,13 @@ TEST(LaunchCodes, WithdrawnAndSupersededCodesOpenNothingAndLeaveNoPage) {
 TEST(LaunchPage, ForwardsToTheLaunchAddressFromAnOwnerOnlyFile) {
   TempDir dir;
   const std::string url = "http://127.0.0.1:4321/launch?token=" + std::string(64, 'c');
-  const LaunchPage page = writeLaunchPage(dir.path(), url);
-  ASSERT_EQ(page.error, "");
-  EXPECT_EQ(std::filesystem::status(page.path).permissions() & std::filesystem::perms::all,
+  const Expected<LaunchPage> page = writeLaunchPage(dir.path(), url);
+  ASSERT_TRUE(page) << page.error();
+  EXPECT_EQ(std::filesystem::status(page->path).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  EXPECT_NE(dir.read(std::filesystem::path(page.path).filename()).find("content=\"0; url=" + url + "\""),
+  EXPECT_NE(dir.read(std::filesystem::path(page->path).filename()).find("content=\"0; url=" + url + "\""),
             std::string::npos);
-  EXPECT_EQ(page.url, "file://" + page.path);
+  EXPECT_EQ(page->url, "file://" + page->path);
 }
 
 TEST(LaunchPage, FileAddressesEscapeWhatAPathMayHold) {
