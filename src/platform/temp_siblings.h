@@ -39,6 +39,7 @@ inline void removeAll(const std::string& folder, std::string_view fileName) {
     if (e.folder || e.link || !e.name.starts_with(prefix) || e.name.size() != prefix.size() + 2 * kSaltBytes) continue;
     const std::string_view salt = std::string_view(e.name).substr(prefix.size());
     if (salt.find_first_not_of("0123456789abcdef") == std::string_view::npos) {
+      // One that cannot go now is tried again at the next start.
       (void)removeFile(joinPath(folder, e.name));
     }
   }
