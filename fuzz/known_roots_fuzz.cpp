@@ -12,6 +12,7 @@
 
 #include "core/file_paths.h"
 #include "core/personal_folders.h"
+#include "platform/linux/user_dirs.h"
 #include "temp_dir.h"
 
 namespace {
@@ -51,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (talverine::pathInKnownRoots(path) != expected) std::abort();
   talverine::friendlyFolder(path);
 
-  for (const auto& folder : talverine::parseUserDirs(text, gHome)) {
+  // Any user-dirs text, through the reading and the rules above it.
+  for (const auto& folder : talverine::placedPersonalFolders(talverine::platform::parseUserDirs(text, gHome), gHome)) {
     if (folder.path.empty() || talverine::cleanPath(folder.path) != folder.path) std::abort();
     if (talverine::pathWithin(gHome, folder.path)) std::abort();  // never the home or a folder around it
   }
