@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -270,13 +271,12 @@ TEST_F(RealProbes, ProcessListHoldsThisTestWithItsMemory) {
   const auto list = probes->processList();
   // The executable's name, as the process list now reads it, not the kernel's 15 bytes.
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").filename().string();
-  bool found = false;
-  for (const auto& p : list) {
-    if (p.executable == self) {
-      found = true;
-      EXPECT_GT(p.workingSetBytes, 1u << 20);
-    }
-  }
+  // Other copies of this test program may run beside it (CTest runs them in
+  // parallel), some just started or already ended with no memory left, so
+  // this process is the one entry of that name holding more than a mebibyte.
+  const bool found = std::any_of(list.begin(), list.end(), [&](const ProcessMemory& p) {
+    return p.executable == self && p.workingSetBytes > (1u << 20);
+  });
   EXPECT_TRUE(found);
   const auto top = topProcesses(*probes, 8);
   EXPECT_FALSE(top.empty());
