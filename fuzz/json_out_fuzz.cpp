@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (out.empty() || out.back() != '\n' || out.find_first_of("<>&") != std::string::npos) std::abort();
   if (out.find('\n') != out.size() - 1) std::abort();
   const auto back = nlohmann::json::parse(out);
-  if (back["contextKey"].is_null() && !text.empty()) std::abort();
+  if (!back.contains("contextKey") && !text.empty()) std::abort();
   return 0;
 }

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each over its corpus for a few
-# seconds (FUZZ_SECONDS, default 8). Prints executions and crashes per target.
+# Builds the fuzz targets (the asan preset, clang) and runs each over its
+# corpus for a few seconds (FUZZ_SECONDS, default 8). Prints executions and
+# crashes per target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-8}
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+cmake --preset asan >/dev/null
+cmake --build --preset asan --target fuzz_targets
 status=0
-for target in build/fuzz/fuzz/*_fuzz; do
+for target in build/asan/fuzz/*_fuzz; do
   name=$(basename "$target"); name=${name%_fuzz}
   corpus=fuzz/corpus/$name
   work=$(mktemp -d)

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Checks the C++ layout, builds Talverine and runs every test: unit and
-# integration tests in the dev build, a 30-second load of 200 connections on
-# the dev program, the unit and integration tests again under AddressSanitizer
-# and UBSan, each fuzz target for a few seconds, the Windows program
+# Checks the C++ layout, builds Talverine and runs every test: the program
+# (dev build) under a 30-second load of 200 connections, the unit and
+# integration tests under AddressSanitizer and UBSan (asan build, clang), each
+# fuzz target of that build for a few seconds, the Windows program
 # cross-built with its unit tests under Wine, then the browser tests against
-# the real program and the Windows program's own run under Wine. Each stage
+# the dev program and the Windows program's own run under Wine. Each stage
 # prints how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,7 +25,9 @@ stage "layout"
 ./scripts/check-includes.py
 ./scripts/check-format.sh
 
-preset dev
+stage "dev build (the program and its stand-ins)"
+cmake --preset dev >/dev/null
+cmake --build --preset dev-programs
 stage "soak"
 bench/soak.sh build/dev
 
