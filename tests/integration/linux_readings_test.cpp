@@ -6,6 +6,7 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -201,6 +202,62 @@ TEST(LinuxReadings, StorageNamesTheMountPointAndFallsBackToTheSystem) {
     EXPECT_NE(r["level"], "unknown") << r;
     EXPECT_EQ(r["technical"].get<std::string>().rfind("/ ", 0), 0u) << r;
   }
+}
+
+// A virtual machine whose host gives most of the processor to others: of
+// every 100 ticks /proc/stat counts, 10 are work, 10 rest and 80 stolen.
+// The counters grow while the program samples them; each file is replaced
+// whole, so no sample reads half of one.
+class StolenTicks {
+ public:
+  explicit StolenTicks(const fs::path& proc) : stat_(proc / "stat") {
+    write(0);
+    thread_ = std::thread([this] {
+      for (uint64_t step = 1; !done_; ++step) {
+        write(step);
+        std::this_thread::sleep_for(5ms);
+      }
+    });
+  }
+  ~StolenTicks() {
+    done_ = true;
+    thread_.join();
+  }
+
+ private:
+  void write(uint64_t step) const {
+    const std::string work = std::to_string(1000 + 10 * step);
+    writeFile(stat_.string() + ".new",
+              "cpu  " + work + " 0 0 " + work + " 0 0 0 " + std::to_string(8000 + 80 * step) + " 0 0\ncpu0 0 0 0 0\n");
+    fs::rename(stat_.string() + ".new", stat_);
+  }
+  fs::path stat_;
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+TEST(LinuxReadings, ProcessorLoadLeavesOutTimeStolenByTheHost) {
+  StagedSystem system;
+  writeFile(system.root() / "proc/meminfo", "MemTotal:       8000000 kB\nMemAvailable:   6000000 kB\n");
+  const StolenTicks ticks(system.root() / "proc");
+  RunningApp app(system.options());
+  ASSERT_TRUE(app.start());
+
+  const json r = diagnose(app, "slow");
+  ASSERT_TRUE(r.is_object()) << r;
+  ASSERT_FALSE(r["charts"].empty()) << r;
+  const json& samples = r["charts"][0]["values"];
+  ASSERT_EQ(samples.size(), 8u) << r;
+  // Half the time this machine had was work; counted as work, the stolen
+  // time would make it 90 %. A sample between two equal readings is 0.
+  int measured = 0;
+  for (const json& v : samples) {
+    EXPECT_TRUE(v == 0 || v == 50) << samples;
+    measured += v == 50 ? 1 : 0;
+  }
+  EXPECT_GT(measured, 0) << samples;
+  // The memory is read from the staged machine too: a quarter of it is taken.
+  for (const json& v : r["charts"][1]["values"]) EXPECT_EQ(v, 25) << r["charts"][1];
 }
 
 json scanToItsEnd(const RunningApp& app) {

@@ -14,13 +14,13 @@
 namespace talverine::platform {
 
 Expected<MemoryStatus> memoryStatus() {
-  const auto text = readFileText("/proc/meminfo");
+  const auto text = readFileText(systemPath("/proc/meminfo"));
   if (!text) return Error{"/proc/meminfo illisible"};
   return parseMeminfo(*text);
 }
 
 Expected<SystemTimes> systemTimes() {
-  const auto text = readFileText("/proc/stat");
+  const auto text = readFileText(systemPath("/proc/stat"));
   if (!text) return Error{"/proc/stat illisible"};
   return parseCpuTimes(*text);
 }
