@@ -12,6 +12,7 @@
 #include "host/app.h"
 #include "host/closing.h"
 #include "host/http_server.h"
+#include "host/launch_page.h"
 #include "host/open_window.h"
 #include "host/single_instance.h"
 #include "host/token.h"
@@ -91,6 +92,9 @@ int main() {
     // another program of this user could be writing one right now.
     platform::removeWriteLeftovers(profilePath(*dir));
     platform::removeWriteLeftovers(historyPath(*dir));
+    // Pages that a program killed before its window came left in the data
+    // folder; the runtime folder is emptied when the user logs out.
+    removeLeftoverLaunchPages(*dir);
   }
 
   App app(Settings::forThisRun(), *dir, randomToken(32));

@@ -17,6 +17,10 @@ struct LaunchPage {
 /// Writes the forwarding page for `launchUrl` in `folder`.
 [[nodiscard]] Expected<LaunchPage> writeLaunchPage(const std::string& folder, const std::string& launchUrl);
 
+/// Removes the forwarding pages left in `folder` by a program that ended
+/// before a browser used them; nothing else is touched.
+void removeLeftoverLaunchPages(const std::string& folder);
+
 /// The file:// address of an absolute path, every byte but the unreserved
 /// ones and '/' escaped.
 std::string fileUrl(const std::string& path);

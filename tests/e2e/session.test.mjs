@@ -57,8 +57,7 @@ test("an idle window renews its session every 10 minutes, showing nothing", asyn
   for (const answer of answers) {
     assert.equal(answer.status(), 200);
     assert.equal(answer.request().headers()["x-morvelan-local"], "1");
-    // Holds once the program renews the session cookie on every gated
-    // answer (the session-lifetime change, merged beside this one).
+    // The program renews the session cookie on every answer it gates.
     const cookie = (await answer.headerValue("set-cookie")) ?? "";
     assert.match(cookie, /^mv_talverine=/, "the answer renews the session cookie");
   }

@@ -270,14 +270,19 @@ TEST(HostLifecycle, ABrowserThatDiesAtOnceIsNotAWindow) {
   EXPECT_EQ(log.find("fenêtre Edge indisponible"), std::string::npos) << log;
 }
 
-TEST(HostLifecycle, LeftoversOfCutShortSavesAreRemovedAtStart) {
+// A kill in the middle of a save, or before the window used its launch page
+// (written in the data folder when there is no runtime folder of our own).
+TEST(HostLifecycle, LeftoversOfCutShortSavesAndLaunchPagesAreRemovedAtStart) {
   RunningApp app;
   const std::string dir = app.dataDir();
   const std::vector<std::pair<std::string, bool>> files{
       {"profile.json.tmp-0123456789ab", false},
       {"history.json.tmp-a1b2c3d4e5f6", false},
+      {"talverine-0123456789abcdef0123456789abcdef.html", false},
       {"profile.json.tmp-notours", true},
       {"notes.json.tmp-0123456789ab", true},
+      {"talverine-notes.html", true},
+      {"talverine-0123456789ABCDEF0123456789ABCDEF.html", true},
       {"history.json", true},
   };
   for (const auto& [name, kept] : files) writeFile(dir + "/" + name, "[]");
