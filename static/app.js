@@ -6,7 +6,7 @@
 import { api, keepSessionAlive, postJson } from "./api.js";
 import { checkUpdate, installUpdate, setUpdateAside } from "./banner.js";
 import { loadDashboard } from "./dashboard.js";
-import { stopDeviceTest } from "./devices.js";
+import { closeDeviceTest, stopDeviceTest } from "./devices.js";
 import { $, element, listOf, recordOf, textOf } from "./dom.js";
 import { doFileSearch } from "./files.js";
 import { historyNotice, NOTICES } from "./notices.js";
@@ -113,7 +113,7 @@ function bindPage() {
     "again-button": backHome,
     "guided-step-button": onStepButton,
     "file-search-button": doFileSearch,
-    "device-test-close": stopDeviceTest,
+    "device-test-close": closeDeviceTest,
     "speak-button": () => speakResult(),
     "capture-button": exportDiagnosticImage,
     "continue-morvelan-button": continueWithMorvelan,

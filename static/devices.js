@@ -38,6 +38,10 @@ const BEEP_SECONDS = 0.18;
 let deviceStream = null;
 let audioContext = null;
 
+// The button that started the running test: the panel that "Terminer le
+// test" stands in goes away with it, so the keyboard's focus goes back there.
+let testOpener = null;
+
 // Counts the tests started or stopped, so that a device answering after its
 // test was stopped (or replaced) is let go at once instead of staying open.
 let deviceTestRun = 0;
@@ -60,6 +64,14 @@ export function stopDeviceTest() {
   $("device-test-panel").hidden = true;
 }
 
+/** "Terminer le test": ends the test and gives the focus back to the button that started it. */
+export function closeDeviceTest() {
+  const opener = testOpener;
+  stopDeviceTest();
+  const target = opener && opener.isConnected && opener !== document.body ? opener : $("result-title");
+  target.focus({ preventScroll: true });
+}
+
 function meterBar() {
   return $("micro-meter").firstElementChild;
 }
@@ -67,6 +79,7 @@ function meterBar() {
 /** Stops any running test and opens the panel on `texts`; gives the new test's number. */
 function startDeviceTest(texts) {
   stopDeviceTest();
+  testOpener = document.activeElement;
   $("device-test-title").textContent = texts.title;
   $("device-test-text").textContent = texts.text;
   const panel = $("device-test-panel");

@@ -266,7 +266,8 @@ async function assertFollowingStopped({ page, polls, keys }, pollsMade) {
 
 test("a scan the program cannot run shows its message and gives the button back at once", async (t) => {
   const { page, polls } = await scanWindow(t);
-  await page.click(scanButton);
+  await page.focus(scanButton);
+  await page.keyboard.press("Enter");
   await waitForText(
     page,
     "#action-status",
@@ -275,6 +276,8 @@ test("a scan the program cannot run shows its message and gives the button back 
   );
   await waitForText(page, scanButton, "Lancer une analyse rapide");
   assert.equal(await page.isEnabled(scanButton), true);
+  // Disabled while it waited, the button lost the keyboard's focus: it gets it back.
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), "Lancer une analyse rapide");
   await page.clock.runFor(10000);
   await sleep(200);
   assert.equal(polls.length, 0, "no polling");

@@ -101,9 +101,13 @@ test("the camera preview plays, and a new result or the microphone test stops it
   assert.equal(await isShown(page, "#micro-meter"), false);
   assert.equal(await page.locator(".micro-meter-bar").getAttribute("style"), "width: 0%;");
 
-  await page.click("#device-test-close");
+  // The close button goes away with its panel: the keyboard's focus goes
+  // back to the button that started the test.
+  await page.focus("#device-test-close");
+  await page.keyboard.press("Enter");
   assert.deepEqual(await streamsEnded(page), [true, true, true]);
   assert.equal(await isShown(page, "#device-test-panel"), false);
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), "Tester la caméra");
 });
 
 test("the microphone meter follows the sound and stays between 3 % and 100 %", async (t) => {

@@ -82,3 +82,18 @@ test("every choice of the preferences' lists reads whole at every width", async 
     assert.deepEqual(cut, [], `${width} × ${height}`);
   }
 });
+
+// A question mark after a plain space can start a line of its own on a narrow
+// window ("Combien d’explications voulez-vous" then "?" alone at 380 px).
+test("no question mark of the page's own text can be put alone on a line", async (t) => {
+  const { page } = await windowFor(t, browser(), { profile: {} });
+  const loose = await page.evaluate(() => {
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    const found = [];
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      if (/ \?/.test(node.textContent)) found.push(node.textContent.trim());
+    }
+    return found;
+  });
+  assert.deepEqual(loose, []);
+});
