@@ -119,6 +119,9 @@ test("the microphone meter follows the sound and stays between 3 % and 100 %", a
   assert.equal(await isShown(page, "#micro-meter"), true);
   assert.equal(await page.evaluate(() => window.grantedStreams[0].getVideoTracks().length), 0, "audio only");
 
+  // The status is written as the meter asks for its first frame; until that
+  // frame is drawn the bar keeps the 0 % of a stopped test.
+  await page.waitForFunction(() => parseFloat(document.querySelector(".micro-meter-bar").style.width) > 0);
   const widths = await page.evaluate(async () => {
     const bar = document.querySelector(".micro-meter-bar");
     const seen = new Set();
