@@ -271,9 +271,9 @@ TEST_F(RealProbes, ProcessListHoldsThisTestWithItsMemory) {
   const auto list = probes->processList();
   // The executable's name, as the process list now reads it, not the kernel's 15 bytes.
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").filename().string();
-  // Other copies of this test program may run beside it (CTest runs them in
-  // parallel), some just started or already ended with no memory left, so
-  // this process is the one entry of that name holding more than a mebibyte.
+  // Other copies of this test program may run beside it, some just started or
+  // already ended with no memory left: this process is an entry of that name
+  // holding more than a mebibyte.
   const bool found = std::any_of(list.begin(), list.end(), [&](const ProcessMemory& p) {
     return p.executable == self && p.workingSetBytes > (1u << 20);
   });
