@@ -185,8 +185,8 @@ for (const [name, state] of Object.entries(STATES)) {
     const page = await openState(t, name, state);
     for (const width of WIDTHS) {
       await page.setViewportSize({ width, height: 900 });
-      // Let smooth scrolling and transitions settle before looking.
-      await sleep(600);
+      // Let the transitions (at most 0.2 s) settle before looking.
+      await sleep(250);
       if (AUDITED.has(width)) assert.deepEqual(await audit(page), [], `${name} at ${width}`);
       const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
       assert.equal(overflow, 0, `${name} at ${width} px scrolls sideways`);

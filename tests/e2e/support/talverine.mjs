@@ -23,8 +23,10 @@ export const chromiumPath = process.env.TALVERINE_CHROMIUM || "/usr/bin/chromium
 export const shotsDir = process.env.TALVERINE_SHOTS || path.join(os.tmpdir(), "talverine-shots");
 
 // Keeps the browser off every network but loopback and away from its own
-// background services.
+// background services. Scrolling is instant: the page asks for smooth
+// scrolling, and a click would otherwise wait for each scroll to end.
 const CHROMIUM_ARGS = [
+  "--disable-smooth-scrolling",
   "--no-sandbox",
   "--disable-background-networking",
   "--disable-component-update",
