@@ -11,7 +11,7 @@ import { test } from "node:test";
 import { standInScanner } from "./support/scanner.mjs";
 import { startSupportSite } from "./support/support_site.mjs";
 import { builtFixtures, diagnoseLog, scratchDir, sharedBrowser, standIn, windowFor } from "./support/talverine.mjs";
-import { answer, isShown, text, until, waitForResult, waitForText } from "./support/page.mjs";
+import { answer, isShown, sideBySide, text, until, waitForResult, waitForText } from "./support/page.mjs";
 
 const browser = sharedBrowser();
 
@@ -26,7 +26,6 @@ const NO_VERSION = "Une nouvelle version de Morvelan Talverine est disponible.";
 const NO_NOTES = "Je peux la télécharger, la vérifier et l’installer pour vous sans retourner sur le site.";
 
 test("the update banner shows what the support site offers, and nothing when it offers nothing or fails", async (t) => {
-  const site = await startSupportSite(t);
   const cases = [
     { manifest: manifest({ notes: "Lecture plus claire." }), title: OFFERED, notes: "Lecture plus claire." },
     { manifest: manifest(), title: OFFERED, notes: NO_NOTES },
@@ -39,23 +38,23 @@ test("the update banner shows what the support site offers, and nothing when it 
     { check: { available: true }, title: NO_VERSION, notes: NO_NOTES },
     { check: new Error("Réponse indisponible") },
   ];
-  for (const { manifest: published, check, title, notes } of cases) {
+  await sideBySide(cases, async ({ manifest: published, check, title, notes }) => {
     const label = JSON.stringify(published ?? check);
+    const site = await startSupportSite(t);
     if (published) await site.publish(site.manifestPath, published);
-    const asked = await site.requestsFor(site.manifestPath);
     const { page } = await windowFor(t, browser(), {
       profile: {},
       env: site.env,
       prepare: check && ((p) => standIn(p, "/api/update/check", check)),
     });
     await page.waitForLoadState("networkidle");
-    if (published) assert.equal(await site.requestsFor(site.manifestPath), asked + 1, label);
+    if (published) assert.equal(await site.requestsFor(site.manifestPath), 1, label);
     assert.equal(await isShown(page, "#update-banner"), title !== undefined, label);
-    if (title === undefined) continue;
-    assert.equal(await text(page, "#update-title"), title);
-    assert.equal(await text(page, "#update-notes"), notes);
-    assert.equal(await text(page, "#update-button"), "Installer maintenant");
-  }
+    if (title === undefined) return;
+    assert.equal(await text(page, "#update-title"), title, label);
+    assert.equal(await text(page, "#update-notes"), notes, label);
+    assert.equal(await text(page, "#update-button"), "Installer maintenant", label);
+  });
 });
 
 test("the banner leaves the footer free at 380 px and can be set aside for the session", async (t) => {
@@ -110,7 +109,6 @@ const FAILED = {
 };
 
 test("the banner button ends verified, or failed with a retry whatever the program says", async (t) => {
-  const site = await startSupportSite(t);
   const cases = [
     {
       name: "a verified installer",
@@ -144,7 +142,8 @@ test("the banner button ends verified, or failed with a retry whatever the progr
       button: "Installation…",
     },
   ];
-  for (const c of cases) {
+  await sideBySide(cases, async (c) => {
+    const site = await startSupportSite(t);
     await site.publish(site.manifestPath, c.manifest ?? manifest());
     await site.publish(site.installerPath, c.installer ?? { file: INSTALLER });
     const installerLog = path.join(scratchDir(t), "installer.log");
@@ -198,7 +197,7 @@ test("the banner button ends verified, or failed with a retry whatever the progr
       await sleep(1500);
       assert.equal(app.hasEnded(), false, `${c.name}: the program goes on`);
     }
-  }
+  });
 });
 
 const CLOCK_START = new Date("2024-03-01T09:00:00+01:00").getTime();

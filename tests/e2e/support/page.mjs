@@ -45,3 +45,14 @@ export async function until(condition, timeout = 15000) {
     await new Promise((resolve) => setTimeout(resolve, 25));
   }
 }
+
+/**
+ * Runs `check` on every case at once (cases that share nothing: each starts
+ * its own program and window), and fails with the first case that failed
+ * once every case has ended.
+ */
+export async function sideBySide(cases, check) {
+  const outcomes = await Promise.allSettled(cases.map(check));
+  const failed = outcomes.find((outcome) => outcome.status === "rejected");
+  if (failed) throw failed.reason;
+}
