@@ -141,17 +141,14 @@ export function launchBrowser({ args = [] } = {}) {
 }
 
 /**
- * Opens the session in `context` as the window does: the page the browser was
- * given forwards to the one-use launch address, whose answer sets the cookie.
- * Done in a page of its own, closed then, so that a test's init scripts and
- * stand-ins meet only the program's page.
+ * Opens the session in `context`: the one-use launch address, asked beside
+ * the page, answers with the cookie, which the context keeps for its pages.
+ * The way the window itself gets there (the forwarding page given to the
+ * browser) is the subject of its own tests.
  */
 export async function openSession(context, app) {
-  const passage = await context.newPage();
-  const launched = passage.waitForResponse((response) => new URL(response.url()).pathname === "/launch");
-  await passage.goto(app.windowUrl, { waitUntil: "commit" });
-  assert.equal((await launched).status(), 200);
-  await passage.close();
+  const launched = await context.request.get(app.url, { maxRedirects: 0 });
+  assert.equal(launched.status(), 200);
 }
 
 /**
