@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Checks the C++ layout, builds Talverine and runs every test: the program
-# (dev build) under a 30-second load of 200 connections, the unit and
+# Checks the C++ layout, builds Talverine and runs every test: the unit and
 # integration tests under AddressSanitizer and UBSan (asan build, clang), each
-# fuzz target of that build for a few seconds, the Windows program
+# fuzz target of that build for a few seconds, the program (dev build) under a
+# 30-second load of 200 connections, the Windows program
 # cross-built with its unit tests under Wine, then the browser tests against
 # the dev program and the Windows program's own run under Wine. Each stage
 # prints how long it took.
@@ -25,16 +25,29 @@ stage "layout"
 ./scripts/check-includes.py
 ./scripts/check-format.sh
 
-stage "dev build (the program and its stand-ins)"
+# The dev program builds at the lowest priority beside the asan build, its
+# tests and the fuzzing, on the processor time they leave: the integration
+# tests spend about half of theirs waiting.
+stage "dev build (the program and its stand-ins), in the background"
 cmake --preset dev >/dev/null
-cmake --build --preset dev-programs
-stage "soak"
-bench/soak.sh build/dev
+dev_log=$(mktemp)
+setsid nice -n 19 cmake --build --preset dev-programs >"$dev_log" 2>&1 &
+dev_build=$!
+trap 'kill -- -"$dev_build" 2>/dev/null || true; rm -f "$dev_log"' EXIT
 
 preset asan
 
 stage "fuzz"
 FUZZ_SECONDS=8 ./fuzz/run.sh
+
+stage "dev build: its end"
+if ! wait "$dev_build"; then
+  cat "$dev_log"
+  exit 1
+fi
+tail -1 "$dev_log"
+stage "soak"
+bench/soak.sh build/dev
 
 preset windows  # its tests run under Wine
 
