@@ -31,8 +31,13 @@ stage "layout"
 stage "dev build (the program and its stand-ins), in the background"
 cmake --preset dev >/dev/null
 dev_log=$(mktemp)
-setsid nice -n 19 cmake --build --preset dev-programs >"$dev_log" 2>&1 &
+# A process group of its own, so that an early exit can end the whole build;
+# not a session of its own, or the kernel would share the processor evenly
+# between the two sessions whatever their priority.
+set -m
+nice -n 19 cmake --build --preset dev-programs >"$dev_log" 2>&1 &
 dev_build=$!
+set +m
 trap 'kill -- -"$dev_build" 2>/dev/null || true; rm -f "$dev_log"' EXIT
 
 preset asan
